@@ -1,0 +1,251 @@
+#pragma once
+// One simulated machine with its program run: all state, and the handlers
+// that the window (or the headless face) forwards its events to.
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "language/parse.h"
+#include "machine/sheet.h"
+#include "ports.h"
+
+namespace zx {
+
+struct MachineState {
+  double X = 0;
+  double Y = 0;
+  double Heading = 90;  // degrees, 0 = up, clockwise, kept in 0..360
+  std::int32_t RotationSense = 1;
+  bool ToolOn = false;
+  bool HighSpeed = false;
+  bool Ready = true;
+  // The motion in progress.
+  double OriginX = 0;
+  double OriginY = 0;
+  double MoveLength = 0;
+  std::int32_t StepIndex = 0;
+  std::int32_t ArcAngle = 0;
+  std::int32_t ArcTarget = 0;
+  std::int32_t RadiusX = 0;
+  std::int32_t RadiusY = 0;
+};
+
+struct LineStatus {
+  bool Recognized = false;
+  bool Faulty = false;
+  bool IsComment = false;
+};
+
+struct ProgramPosition {
+  std::int32_t CurrentLine = 0;
+  std::int32_t LineOffset = 0;
+  std::int32_t IndentEnabled = 1;
+};
+
+struct LoopFrame {
+  std::int32_t Line = 0;
+  std::int32_t Offset = 0;
+  std::int32_t Remaining = 0;
+};
+
+struct CallFrame {
+  std::int32_t Line = 0;
+  std::int32_t Offset = 0;
+};
+
+inline constexpr int kStackFrames = 100;
+
+// At most 100 frames; push raises the depth and writes the frame there.
+template <class Frame>
+class FrameStack {
+ public:
+  std::int32_t Depth() const { return depth_; }
+  bool Empty() const { return depth_ == 0; }
+  bool Full() const { return depth_ == kStackFrames; }
+  void Clear() { depth_ = 0; }
+  void Push(const Frame& frame) { frames_[static_cast<std::size_t>(depth_++)] = frame; }
+  void Pop() { --depth_; }
+  Frame& Top() { return frames_[static_cast<std::size_t>(depth_ - 1)]; }
+  const Frame& Top() const { return frames_[static_cast<std::size_t>(depth_ - 1)]; }
+
+ private:
+  std::array<Frame, kStackFrames> frames_{};
+  std::int32_t depth_ = 0;
+};
+
+struct Settings {
+  std::string AccessCode = "kwz";  // of the professional mode
+};
+
+// The one error that leaves a handler: a variable reference whose number
+// does not convert. The message is Windows-1252, as every text of the core.
+class ConversionError : public std::runtime_error {
+ public:
+  explicit ConversionError(std::string_view text);
+};
+
+inline constexpr int kVariableCount = 100;
+inline constexpr int kDefaultStepMs = 3;
+inline constexpr const char* kApplicationTitle = "Zeichnix 1.0";
+
+class Engine {
+ public:
+  Engine(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings = {});
+
+  // --- Event handlers: the entry points of the faces. None lets an error out;
+  // a ConversionError is shown as the general error report.
+  void E_DirektmodeKeyDown(int key);  // Enter (13) runs the entry's text
+  void OnTimer(TimerId id);
+  void B_StartClick();
+  void B_StopClick();
+  void RE_ProgrammKeyPress(int key);  // any key that types a character
+  void LB_FehlerDblClick();
+  // Runs one line as the handlers do, catching the conversion error.
+  void RunLineGuarded(std::string_view line);
+
+  // --- The engine's part of switching modes; the window adds its own steps.
+  // Direct mode: stepping timers and clock off, Ready, Start and Stop disabled.
+  void EnterDirectMode();
+  // Program mode: Start enabled.
+  void EnterProgramMode();
+
+  // --- Machine
+  void ResetMachine();
+  void SwitchToolOn() { state_.ToolOn = true; }
+  void SwitchToolOff() { state_.ToolOn = false; }
+  void SetToolWidth(std::int32_t width);
+  void SetToolColor(std::int32_t red, std::int32_t green, std::int32_t blue);
+  void PaintBackground(std::int32_t red, std::int32_t green, std::int32_t blue);
+  void FillArea(std::int32_t x, std::int32_t y);
+  void SetCycleTime(std::int32_t value);
+  void SetSpeed(std::int32_t value);
+  void SetHeading(double heading);
+  void TurnLeft(double angle) { SetHeading(state_.Heading - angle); }
+  void TurnRight(double angle) { SetHeading(state_.Heading + angle); }
+  void CheckSheetBounds();
+  void BeginMotion();
+  void EndMotion();
+  void UpdateStatusDisplay();
+
+  // --- Straight moves and arcs
+
+  // --- Program runner
+  void Timer2Timer();
+  void Timer4Timer();
+  void HaltProgram(const std::string& message);
+  void ResetHighlighting();
+  void StartWait(std::int32_t tenths);
+
+  // --- Keyword translation and text commands
+  void TranslateKeywords(std::string_view source_list, std::string_view target_list);
+  void ProgramToUpperCase();
+  void ProgramToLowerCase();
+  void ShowAuthor();
+
+  // --- Language
+  // Evaluates one line completely; throws ConversionError (see the handlers).
+  void ExecuteLine(std::string_view line_text);
+
+  // --- State, read by the faces and the tests
+  const MachineState& State() const { return state_; }
+  const Sheet& GetSheet() const { return sheet_; }
+  Sheet& GetSheet() { return sheet_; }
+  Color ToolColor() const { return sheet_.PenColor(); }
+  int ToolWidth() const { return sheet_.PenWidth(); }
+  Color BackgroundColor() const { return sheet_.BrushColor(); }
+  const LineStatus& Status() const { return status_; }
+  const ProgramPosition& Position() const { return position_; }
+  std::int32_t Variable(int number) const { return variables_.at(number - 1); }
+  void SetVariable(int number, std::int32_t value) { variables_.at(number - 1) = value; }
+  bool GermanUi() const { return german_ui_; }
+  void SetGermanUi(bool german) { german_ui_ = german; }
+  bool ProfessionalMode() const { return professional_mode_; }
+  std::string_view EnglishKeywords() const { return english_keywords_; }
+  std::string_view GermanKeywords() const { return german_keywords_; }
+  std::int64_t LinesRun() const { return lines_run_; }
+  const FrameStack<LoopFrame>& LoopStack() const { return loop_stack_; }
+  const FrameStack<CallFrame>& CallStack() const { return call_stack_; }
+  std::int32_t WaitCounter() const { return wait_counter_; }
+
+ private:
+  using Block = void (Engine::*)(const ParsedLine&);
+  struct Command {
+    std::string_view german;
+    std::string_view english;
+    Block block;
+  };
+  static const Command kCommands[];
+
+  template <class F>
+  void Guarded(F&& handler);
+  void ConvertArguments(ParsedLine& line);
+  std::int32_t ConvertArgument(const std::string& text);
+  void ReportFaultyLine(std::int32_t line_number);
+  void EndProgram();
+  // The "---"/"+++" errors and full stacks: stop the run and list the line.
+  void FlowControlStop(const char* german, const char* english);
+  // Position of the start of editor line `index`, line breaks counting two.
+  std::int32_t LineStart(int index) const;
+
+  // Command blocks, in the order of the dispatch.
+  void CmdNew(const ParsedLine& p);
+  void CmdErasePicture(const ParsedLine& p);
+  void CmdPenUp(const ParsedLine& p);
+  void CmdPenDown(const ParsedLine& p);
+  void CmdPenWidth(const ParsedLine& p);
+  void CmdPenColor(const ParsedLine& p);
+  void CmdBackgroundColor(const ParsedLine& p);
+  void CmdFill(const ParsedLine& p);
+  void CmdRotationSense(const ParsedLine& p);
+  void CmdCycleTime(const ParsedLine& p);
+  void CmdRate(const ParsedLine& p);
+  void CmdEnglish(const ParsedLine& p);
+  void CmdGerman(const ParsedLine& p);
+  void CmdUpperCase(const ParsedLine& p);
+  void CmdLowerCase(const ParsedLine& p);
+  void CmdRepeat(const ParsedLine& p);
+  void CmdLoopEnd(const ParsedLine& p);
+  void CmdProcedure(const ParsedLine& p);
+  void CmdProcedureEnd(const ParsedLine& p);
+  void CmdSetVariable(const ParsedLine& p);
+  void CmdAddToVariable(const ParsedLine& p);
+  void CmdWait(const ParsedLine& p);
+  void CmdAuthor(const ParsedLine& p);
+  void CmdProfi(const ParsedLine& p);
+
+  Panel& panel_;
+  ProgramEditor& editor_;
+  Timers& timers_;
+  Settings settings_;
+
+  MachineState state_;
+  Sheet sheet_;
+  LineStatus status_;
+  ProgramPosition position_;
+  std::array<std::int32_t, kVariableCount> variables_{};
+  bool german_ui_ = true;
+  bool professional_mode_ = false;
+  std::string_view english_keywords_;
+  std::string_view german_keywords_;
+  std::int64_t lines_run_ = 0;
+  FrameStack<LoopFrame> loop_stack_;
+  FrameStack<CallFrame> call_stack_;
+  std::int32_t wait_counter_ = 0;
+};
+
+template <class F>
+void Engine::Guarded(F&& handler) {
+  try {
+    handler();
+  } catch (const ConversionError& error) {
+    panel_.ShowErrorReport(std::string(error.what()) + ".");
+  }
+}
+
+// The mode's name as Led_B shows it after a mode switch or language change.
+std::string ModeText(bool german, bool direct_mode);
+
+}  // namespace zx

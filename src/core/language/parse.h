@@ -1,0 +1,36 @@
+#pragma once
+// Normalising and splitting a command line, and the number rules.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zx {
+
+struct ParsedLine {
+  std::string CommandWord;
+  std::string ArgText1, ArgText2, ArgText3, ArgText4;
+  std::int32_t Arg1 = 0, Arg2 = 0, Arg3 = 0, Arg4 = 0;
+};
+
+// Characters of code 32 or less: the blank and every control character.
+inline bool IsBlankOrControl(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string_view Trim(std::string_view text);
+// Only the ASCII letters change case.
+std::string ToLowerAscii(std::string_view text);
+std::string ToUpperAscii(std::string_view text);
+
+// Trimmed and lowered, then split into the command word and four argument
+// texts; the values are left at 0.
+ParsedLine SplitLine(std::string_view line);
+
+// Decimal with optional sign in the 32-bit range, or "$", "x", "0x" followed
+// by up to 32 bits of hexadecimal digits taken as two's complement. Leading
+// blanks are skipped. Expects lower case.
+std::optional<std::int32_t> ParseNumber(std::string_view text);
+
+}  // namespace zx

@@ -1,0 +1,74 @@
+// Rewriting the program text: keyword translation and letter case; the
+// author credit and the professional mode.
+
+#include "engine.h"
+
+namespace zx {
+
+namespace {
+
+bool Present(const std::string& text) {
+  return !text.empty();
+}
+
+}  // namespace
+
+void Engine::TranslateKeywords(std::string_view source_list, std::string_view target_list) {
+  const int count = editor_.LineCount();
+  for (int i = 0; i < count; ++i) {
+    const std::string line = editor_.Line(i);
+    const std::string text = ToLowerAscii(Trim(line));
+    const std::string word = text.substr(0, text.find(' '));
+    // Any occurrence counts, not only whole words: "w" is found inside "wa".
+    const std::size_t at = word.empty() ? std::string_view::npos : source_list.find(word);
+    if (at == std::string_view::npos) continue;
+    const std::string replacement(target_list.substr(at, word.size()));
+    editor_.ReplaceLine(i, ToLowerAscii(replacement + text.substr(word.size())));
+  }
+}
+
+void Engine::ProgramToUpperCase() {
+  const int count = editor_.LineCount();
+  for (int i = 0; i < count; ++i) editor_.ReplaceLine(i, ToUpperAscii(editor_.Line(i)));
+}
+
+void Engine::ProgramToLowerCase() {
+  const int count = editor_.LineCount();
+  for (int i = 0; i < count; ++i) editor_.ReplaceLine(i, ToLowerAscii(editor_.Line(i)));
+}
+
+void Engine::ShowAuthor() {
+  panel_.SetDisplayText(Display::Led_B, "bL0RG5 VaXuM");
+}
+
+void Engine::CmdEnglish(const ParsedLine& p) {
+  if (Present(p.ArgText1)) status_.Faulty = true;
+  TranslateKeywords(german_keywords_, english_keywords_);
+}
+
+void Engine::CmdGerman(const ParsedLine& p) {
+  if (Present(p.ArgText1)) status_.Faulty = true;
+  TranslateKeywords(english_keywords_, german_keywords_);
+}
+
+void Engine::CmdUpperCase(const ParsedLine& p) {
+  if (Present(p.ArgText1)) status_.Faulty = true;
+  ProgramToUpperCase();
+}
+
+void Engine::CmdLowerCase(const ParsedLine& p) {
+  if (Present(p.ArgText1)) status_.Faulty = true;
+  ProgramToLowerCase();
+}
+
+void Engine::CmdAuthor(const ParsedLine& p) {
+  if (Present(p.ArgText1)) status_.Faulty = true;
+  ShowAuthor();
+}
+
+void Engine::CmdProfi(const ParsedLine& p) {
+  if (Present(p.ArgText2)) status_.Faulty = true;
+  professional_mode_ = p.ArgText1 == settings_.AccessCode;
+}
+
+}  // namespace zx

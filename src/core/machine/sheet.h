@@ -1,0 +1,77 @@
+#pragma once
+// The sheet: the machine's own raster of colour values, the only record of the drawing.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zx {
+
+// red + 256 * green + 65536 * blue
+using Color = std::int32_t;
+
+inline constexpr Color kRed = 255;
+inline constexpr Color kWhite = 16777215;
+
+struct Pixel {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+// Half-open rectangle [left, right) x [top, bottom) of sheet pixels.
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+class Sheet {
+ public:
+  static constexpr int kWidth = 851;
+  static constexpr int kHeight = 601;
+
+  Sheet();
+
+  // The tool pen that LineTo draws with, and the brush of Fill and FloodFill.
+  void SetPen(Color color, int width);
+  void SetBrush(Color color) { brush_ = color; }
+  Color PenColor() const { return pen_color_; }
+  int PenWidth() const { return pen_width_; }
+  Color BrushColor() const { return brush_; }
+
+  Pixel PenPosition() const { return pen_; }
+  void MoveTo(Pixel p) { pen_ = p; }
+  // Draws from the pen position to p, then moves the pen there. Width 0 or 1:
+  // one pixel wide, 8-connected, without the pixel at p. Wider: round ends
+  // covering both end points. Clipped to the sheet before rasterising.
+  void LineTo(Pixel p);
+
+  // Every pixel in the brush colour.
+  void Fill();
+  // The colour at (x, y), none outside the sheet.
+  std::optional<Color> PixelAt(std::int64_t x, std::int64_t y) const;
+  // Paints in the brush colour every pixel of colour `target` 4-connected to
+  // (x, y); nothing when (x, y) is outside or not of that colour.
+  void FloodFill(std::int64_t x, std::int64_t y, Color target);
+
+  // Row-major colour values, kWidth * kHeight.
+  const std::vector<Color>& Pixels() const { return pixels_; }
+  // The rectangle changed since the last call, then forgets it.
+  Rect TakeChangedRect();
+
+ private:
+  void Plot(int x, int y) { pixels_[static_cast<std::size_t>(y) * kWidth + x] = pen_color_; }
+  void MarkChanged(int left, int top, int right, int bottom);
+  void ThinLine(Pixel a, Pixel b);
+  void WideLine(Pixel a, Pixel b);
+
+  std::vector<Color> pixels_;
+  Pixel pen_;
+  Color pen_color_ = 0;
+  int pen_width_ = 1;
+  Color brush_ = kWhite;
+  Rect changed_;
+};
+
+}  // namespace zx

@@ -1,0 +1,73 @@
+#pragma once
+// What the engine asks of the window around it. The Qt face implements these
+// over real widgets and timers, the headless face in memory with a virtual clock.
+
+#include <optional>
+#include <string>
+
+#include "machine/sheet.h"
+
+namespace zx {
+
+// The text displays and indicator letters below the sheet.
+enum class Display { Led_X, Led_Y, Led_R, Led_W, Led_B, Led_L, L_Speed, L_DS, L_Profi };
+inline constexpr int kDisplayCount = 9;
+
+enum class Button { B_Start, B_Stop };
+
+// Timer1 steps a straight move, Timer2 is the program clock, Timer3 steps an
+// arc, Timer4 counts a wait down.
+enum class TimerId { Timer1, Timer2, Timer3, Timer4 };
+inline constexpr int kTimerCount = 4;
+
+class Panel {
+ public:
+  virtual ~Panel() = default;
+  virtual void SetDisplayText(Display display, const std::string& text) = 0;
+  virtual void SetErrorListColor(Color color) = 0;    // background of LB_Fehler
+  virtual void SetToolSwatch(Color color) = 0;        // L_WF
+  virtual void SetBackgroundSwatch(Color color) = 0;  // L_HF
+  virtual void SetEntryEnabled(bool enabled) = 0;     // E_Direktmode
+  virtual void FocusEntry() = 0;
+  virtual std::string EntryText() const = 0;
+  virtual void SelectEntryText() = 0;
+  virtual bool DirectModeSelected() const = 0;  // RB_D is checked
+  virtual void SetButtonEnabled(Button button, bool enabled) = 0;
+  virtual bool ButtonEnabled(Button button) const = 0;
+  virtual void AppendError(const std::string& entry) = 0;  // LB_Fehler
+  virtual void ClearErrors() = 0;
+  virtual std::optional<std::string> SelectedErrorEntry() const = 0;
+  // A modal box with an OK button under the application title.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // The general error report: the same, with an error icon.
+  virtual void ShowErrorReport(const std::string& text) = 0;
+};
+
+// The program text, lines separated by a two-character line break.
+class ProgramEditor {
+ public:
+  virtual ~ProgramEditor() = default;
+  virtual int LineCount() const = 0;
+  virtual std::string Line(int index) const = 0;  // empty outside the text
+  virtual void ReplaceLine(int index, const std::string& text) = 0;
+  virtual void PlaceCaret(int position) = 0;
+  virtual void Select(int position, int length) = 0;
+  virtual void SetSelectionBold(bool bold) = 0;
+  virtual void SetSelectionColor(Color color) = 0;
+  virtual int CaretColumn() const = 0;
+  virtual void Focus() = 0;
+};
+
+// Ticks arrive as calls of the engine's TimerNTimer handlers. As with a
+// desktop timer, changing the interval of a running timer restarts it.
+class Timers {
+ public:
+  virtual ~Timers() = default;
+  virtual void Start(TimerId id) = 0;
+  virtual void Stop(TimerId id) = 0;
+  virtual bool Active(TimerId id) const = 0;
+  virtual void SetInterval(TimerId id, int ms) = 0;
+  virtual int Interval(TimerId id) const = 0;
+};
+
+}  // namespace zx

@@ -1,0 +1,170 @@
+// The program clock: start, one line per tick, end, stop, abort, wait.
+
+#include <cstdio>
+#include <string>
+
+#include "engine.h"
+
+namespace zx {
+
+namespace {
+
+constexpr Color kBlack = 0;
+constexpr Color kGreen = 128 * 256;  // (0, 128, 0)
+constexpr int kWholeText = 10'000'000;
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+std::string ModeText(bool german, bool direct_mode) {
+  const char* name = direct_mode ? (german ? "Direkt" : "live") : (german ? "Programm" : "program");
+  return std::string(name) + "-mode" + std::string(12, ' ');
+}
+
+void Engine::OnTimer(TimerId id) {
+  switch (id) {
+    case TimerId::Timer2:
+      Guarded([&] { Timer2Timer(); });
+      break;
+    case TimerId::Timer4:
+      Guarded([&] { Timer4Timer(); });
+      break;
+    default:
+      break;
+  }
+}
+
+void Engine::B_StartClick() {
+  panel_.SetButtonEnabled(Button::B_Stop, true);
+  panel_.SetButtonEnabled(Button::B_Start, false);
+  position_.CurrentLine = 0;
+  ResetHighlighting();
+  position_.LineOffset = 0;
+  loop_stack_.Clear();
+  call_stack_.Clear();
+  position_.IndentEnabled = 1;
+  variables_.fill(0);
+  editor_.Select(0, kWholeText);
+  editor_.SetSelectionBold(true);
+  panel_.ClearErrors();
+  timers_.Start(TimerId::Timer2);
+}
+
+std::int32_t Engine::LineStart(int index) const {
+  std::int64_t start = 0;
+  for (int i = 0; i < index; ++i) start += static_cast<std::int64_t>(editor_.Line(i).size()) + 2;
+  return start > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(start);
+}
+
+void Engine::Timer2Timer() {
+  if (!state_.Ready) return;
+  position_.CurrentLine =
+      position_.CurrentLine == INT32_MAX ? INT32_MAX : position_.CurrentLine + 1;
+  const int index = position_.CurrentLine - 1;
+  const std::string line = editor_.Line(index);
+  const std::string_view text = Trim(line);
+  if (position_.CurrentLine > editor_.LineCount() || text.empty()) {
+    EndProgram();
+    return;
+  }
+  panel_.SetDisplayText(Display::Led_B, std::string(text) + std::string(20, ' '));
+  char number[16];
+  std::snprintf(number, sizeof number, "%10d", static_cast<int>(position_.CurrentLine));
+  panel_.SetDisplayText(Display::Led_L, number);
+  editor_.Focus();
+
+  const std::size_t indent =
+      static_cast<std::size_t>(2 * loop_stack_.Depth() * position_.IndentEnabled);
+  editor_.ReplaceLine(index, std::string(indent, ' ') + std::string(text));
+  const int length = editor_.CaretColumn();
+  // The selection follows the line number, so a text rewritten during the
+  // run (translation, an unindented procedure above) never shifts the marks.
+  const std::int32_t start = LineStart(index);
+  editor_.Select(start, length);
+  position_.LineOffset = start + length + 2;
+
+  ExecuteLine(editor_.Line(index));
+  editor_.SetSelectionBold(status_.IsComment);
+  editor_.SetSelectionColor(status_.Faulty || !status_.Recognized ? kRed : kGreen);
+}
+
+void Engine::EndProgram() {
+  timers_.Stop(TimerId::Timer2);
+  panel_.SetDisplayText(Display::Led_B, german_ui_ ? Padded("ENDE", 20) : Padded("END", 20));
+  panel_.SetButtonEnabled(Button::B_Start, true);
+  panel_.SetButtonEnabled(Button::B_Stop, false);
+  ResetHighlighting();
+}
+
+void Engine::HaltProgram(const std::string& message) {
+  timers_.Stop(TimerId::Timer2);
+  timers_.Stop(TimerId::Timer1);
+  timers_.Stop(TimerId::Timer3);
+  state_.Ready = true;
+  panel_.SetButtonEnabled(Button::B_Stop, false);
+  // Direct mode has nothing to start: a flow-control error typed there keeps Start off.
+  panel_.SetButtonEnabled(Button::B_Start, !panel_.DirectModeSelected());
+  panel_.SetDisplayText(Display::Led_B, message);
+  ResetHighlighting();
+}
+
+void Engine::ResetHighlighting() {
+  editor_.Select(0, kWholeText);
+  editor_.SetSelectionColor(kBlack);
+  editor_.PlaceCaret(position_.LineOffset);
+  editor_.SetSelectionBold(false);
+}
+
+void Engine::B_StopClick() {
+  HaltProgram(german_ui_ ? Padded("ABBRUCH", 20) : Padded("BREAK", 20));
+}
+
+void Engine::RE_ProgrammKeyPress(int /*key*/) {
+  if (panel_.ButtonEnabled(Button::B_Start)) return;
+  timers_.Stop(TimerId::Timer4);
+  B_StopClick();
+}
+
+void Engine::StartWait(std::int32_t tenths) {
+  state_.Ready = false;
+  wait_counter_ = tenths;
+  timers_.Start(TimerId::Timer4);
+}
+
+void Engine::Timer4Timer() {
+  --wait_counter_;  // at most 20,000 when it starts; never near the 32-bit limit
+  panel_.SetDisplayText(Display::Led_B, std::to_string(wait_counter_));
+  if (wait_counter_ <= 0) {
+    timers_.Stop(TimerId::Timer4);
+    state_.Ready = true;
+  }
+}
+
+void Engine::LB_FehlerDblClick() {
+  if (panel_.DirectModeSelected()) return;
+  editor_.Focus();
+  const std::optional<std::string> entry = panel_.SelectedErrorEntry();
+  if (!entry) return;
+  const std::int32_t line = ParseNumber(*entry).value_or(0);
+  if (line < 1) return;
+  editor_.ReplaceLine(line - 1, editor_.Line(line - 1));
+}
+
+void Engine::EnterDirectMode() {
+  timers_.Stop(TimerId::Timer1);
+  timers_.Stop(TimerId::Timer2);
+  timers_.Stop(TimerId::Timer3);
+  state_.Ready = true;
+  panel_.SetButtonEnabled(Button::B_Stop, false);
+  panel_.SetButtonEnabled(Button::B_Start, false);
+}
+
+void Engine::EnterProgramMode() {
+  panel_.SetButtonEnabled(Button::B_Start, true);
+}
+
+}  // namespace zx
