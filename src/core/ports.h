@@ -56,6 +56,12 @@ class ProgramEditor {
   virtual void SetSelectionColor(Color color) = 0;
   virtual int CaretColumn() const = 0;
   virtual void Focus() = 0;
+  // Where line `index` begins. Editors that index their lines answer faster.
+  virtual int LineStart(int index) const {
+    long long start = 0;
+    for (int i = 0; i < index; ++i) start += static_cast<long long>(Line(i).size()) + 2;
+    return start > 2147483647 ? 2147483647 : static_cast<int>(start);
+  }
 };
 
 // Ticks arrive as calls of the engine's TimerNTimer handlers. As with a

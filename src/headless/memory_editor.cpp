@@ -17,27 +17,36 @@ void MemoryEditor::SetText(std::string_view text) {
   }
   formats_.assign(text_.size(), typing_format_);
   selection_start_ = selection_end_ = 0;
+  Changed();
 }
 
-int MemoryEditor::LineCount() const {
-  if (text_.empty()) return 0;
-  int count = 1;
-  for (std::size_t pos = text_.find("\r\n"); pos != std::string::npos;
-       pos = text_.find("\r\n", pos + 2))
-    ++count;
-  // A final line break opens no further line.
-  if (text_.ends_with("\r\n")) --count;
-  return count;
+const std::vector<int>& MemoryEditor::LineStarts() const {
+  if (line_starts_.empty() && !text_.empty()) {
+    line_starts_.push_back(0);
+    for (std::size_t pos = text_.find("\r\n"); pos != std::string::npos;
+         pos = text_.find("\r\n", pos + 2))
+      line_starts_.push_back(static_cast<int>(pos + 2));
+    // A final line break opens no further line.
+    if (text_.ends_with("\r\n")) line_starts_.pop_back();
+  }
+  return line_starts_;
+}
+
+int MemoryEditor::LineCount() const { return static_cast<int>(LineStarts().size()); }
+
+int MemoryEditor::LineStart(int index) const {
+  const std::vector<int>& starts = LineStarts();
+  if (index < 0) return 0;
+  if (index < static_cast<int>(starts.size())) return starts[static_cast<std::size_t>(index)];
+  return ProgramEditor::LineStart(index);
 }
 
 bool MemoryEditor::LineSpan(int index, int& start, int& end) const {
-  if (index < 0 || index >= LineCount()) return false;
-  std::size_t begin = 0;
-  for (int i = 0; i < index; ++i) begin = text_.find("\r\n", begin) + 2;
-  std::size_t finish = text_.find("\r\n", begin);
-  if (finish == std::string::npos) finish = text_.size();
-  start = static_cast<int>(begin);
-  end = static_cast<int>(finish);
+  const std::vector<int>& starts = LineStarts();
+  if (index < 0 || index >= static_cast<int>(starts.size())) return false;
+  start = starts[static_cast<std::size_t>(index)];
+  const std::size_t finish = text_.find("\r\n", static_cast<std::size_t>(start));
+  end = finish == std::string::npos ? Length() : static_cast<int>(finish);
   return true;
 }
 
@@ -54,6 +63,7 @@ void MemoryEditor::ReplaceLine(int index, const std::string& text) {
   const CharFormat format =
       end > start ? formats_[static_cast<std::size_t>(start)] : typing_format_;
   text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text);
+  if (static_cast<int>(text.size()) != end - start) Changed();
   formats_.erase(formats_.begin() + start, formats_.begin() + end);
   formats_.insert(formats_.begin() + start, text.size(), format);
   selection_start_ = selection_end_ = start + static_cast<int>(text.size());
@@ -96,6 +106,7 @@ int MemoryEditor::CaretColumn() const {
 void MemoryEditor::Type(std::string_view text) {
   const auto start = static_cast<std::size_t>(selection_start_);
   text_.replace(start, static_cast<std::size_t>(selection_end_ - selection_start_), text);
+  Changed();
   formats_.erase(formats_.begin() + selection_start_, formats_.begin() + selection_end_);
   formats_.insert(formats_.begin() + selection_start_, text.size(), typing_format_);
   selection_start_ = selection_end_ = selection_start_ + static_cast<int>(text.size());

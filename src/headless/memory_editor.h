@@ -30,6 +30,7 @@ class MemoryEditor : public ProgramEditor {
   void SetSelectionColor(Color color) override;
   int CaretColumn() const override;
   void Focus() override { ++focus_count; }
+  int LineStart(int index) const override;
 
   int SelectionStart() const { return selection_start_; }
   int SelectionLength() const { return selection_end_ - selection_start_; }
@@ -46,12 +47,16 @@ class MemoryEditor : public ProgramEditor {
   // [start, end) of line `index` in text_, or false outside the text.
   bool LineSpan(int index, int& start, int& end) const;
   int Length() const { return static_cast<int>(text_.size()); }
+  // Every change of the text goes through here, so the line index stays right.
+  void Changed() { line_starts_.clear(); }
+  const std::vector<int>& LineStarts() const;
 
   std::string text_;
   std::vector<CharFormat> formats_;
   CharFormat typing_format_;
   int selection_start_ = 0;
   int selection_end_ = 0;  // the caret
+  mutable std::vector<int> line_starts_;  // built on demand; empty when stale
 };
 
 }  // namespace zx

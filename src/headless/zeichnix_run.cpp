@@ -3,9 +3,13 @@
 
 #include <unistd.h>
 
+#include <QImage>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -16,30 +20,74 @@ namespace zx {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zeichnix-run [--english] [--max-virtual-ms N] --direct   (lines from standard input)\n";
+    "usage: zeichnix-run [--english] [--png FILE] [--program-out FILE] [--max-virtual-ms N] "
+    "PROGRAM.prg\n"
+    "       zeichnix-run [--english] [--png FILE] [--max-virtual-ms N] --direct\n"
+    "                    (direct-mode lines from standard input)\n";
 
 struct Options {
   bool english = false;
   bool direct = false;
+  std::string png;
+  std::string program_out;
+  std::string program;
   std::int64_t max_virtual_ms = 3'600'000;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    const bool has_value = i + 1 < argc;
     if (arg == "--english") {
       options.english = true;
     } else if (arg == "--direct") {
       options.direct = true;
-    } else if (arg == "--max-virtual-ms" && i + 1 < argc) {
+    } else if (arg == "--png" && has_value) {
+      options.png = argv[++i];
+    } else if (arg == "--program-out" && has_value) {
+      options.program_out = argv[++i];
+    } else if (arg == "--max-virtual-ms" && has_value) {
+      const char* value = argv[++i];
       char* end = nullptr;
-      options.max_virtual_ms = std::strtoll(argv[++i], &end, 10);
-      if (*end != '\0' || options.max_virtual_ms < 0) return false;
+      errno = 0;
+      options.max_virtual_ms = std::strtoll(value, &end, 10);
+      if (*value == '\0' || *end != '\0' || errno != 0 || options.max_virtual_ms < 0) return false;
+    } else if (!arg.starts_with("--") && options.program.empty()) {
+      options.program = arg;
     } else {
       return false;
     }
   }
-  return options.direct;
+  // Exactly one source of lines; a program's text can only be written back in program mode.
+  if (options.direct == !options.program.empty()) return false;
+  return !(options.direct && !options.program_out.empty());
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out.flush());
+}
+
+bool WritePng(const Sheet& sheet, const std::string& path) {
+  QImage image(Sheet::kWidth, Sheet::kHeight, QImage::Format_RGB32);
+  const std::vector<Color>& pixels = sheet.Pixels();
+  for (int y = 0; y < Sheet::kHeight; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < Sheet::kWidth; ++x) {
+      const auto c =
+          static_cast<std::uint32_t>(pixels[static_cast<std::size_t>(y) * Sheet::kWidth + x]);
+      row[x] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+  }
+  return image.save(QString::fromStdString(path), "PNG");
 }
 
 std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms) {
@@ -76,34 +124,72 @@ std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms) {
   return json.str();
 }
 
+// Runs the program in the editor from Start to its end; false when the limit came first.
+bool RunProgram(HeadlessMachine& m, std::int64_t limit) {
+  m.engine.B_StartClick();
+  while (m.clock.Active(TimerId::Timer2))
+    if (!m.clock.FireNext(limit)) return false;
+  return true;
+}
+
+// Runs standard input as direct-mode lines, each once the machine is ready.
+bool RunDirect(HeadlessMachine& m, std::int64_t limit, bool interactive) {
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    m.EnterLine(line);
+    while (!m.engine.State().Ready)
+      if (!m.clock.FireNext(limit)) return false;
+    if (interactive) {
+      const MemoryPanel& p = m.panel;
+      std::cout << p.Text(Display::Led_X) << "  " << p.Text(Display::Led_Y) << "  "
+                << p.Text(Display::Led_R) << "  " << p.Text(Display::Led_W) << "  "
+                << p.Text(Display::L_Speed) << p.Text(Display::L_DS) << p.Text(Display::L_Profi)
+                << "  " << Win1252ToUtf8(p.Text(Display::Led_B)) << '\n';
+      for (const MessageBox& box : p.messages) std::cout << Win1252ToUtf8(box.text) << '\n';
+      m.panel.messages.clear();
+    }
+  }
+  return true;
+}
+
 int Main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::cerr << kUsage;
     return 2;
   }
+  std::string program;
+  if (!options.direct && !ReadFile(options.program, program)) {
+    std::cerr << "zeichnix-run: cannot read " << options.program << '\n';
+    return 2;
+  }
+
   HeadlessMachine m;
   m.engine.SetGermanUi(!options.english);
   m.StartUp();
-  m.panel.direct_mode = true;
-
-  const bool interactive = isatty(STDIN_FILENO) != 0;
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    m.EnterLine(line);
-    if (interactive) {
-      const MemoryPanel& p = m.panel;
-      std::cout << p.Text(Display::Led_X) << "  " << p.Text(Display::Led_Y) << "  "
-                << p.Text(Display::Led_R) << "  " << p.Text(Display::Led_W) << "  "
-                << p.Text(Display::L_Speed) << p.Text(Display::L_DS) << p.Text(Display::L_Profi)
-                << '\n';
-      for (const MessageBox& box : p.messages) std::cout << Win1252ToUtf8(box.text) << '\n';
-      m.panel.messages.clear();
-    }
+  const std::int64_t limit = options.max_virtual_ms;
+  bool ended = false;
+  if (options.direct) {
+    m.RB_DClick();
+    ended = RunDirect(m, limit, isatty(STDIN_FILENO) != 0);
+  } else {
+    m.editor.SetText(program);
+    ended = RunProgram(m, limit);
   }
+  if (!ended) m.engine.B_StopClick();
+
   std::cout << Report(m, m.clock.Now()) << '\n';
-  return 0;
+  int status = ended ? 0 : 3;
+  if (!options.png.empty() && !WritePng(m.engine.GetSheet(), options.png)) {
+    std::cerr << "zeichnix-run: cannot write " << options.png << '\n';
+    status = 2;
+  }
+  if (!options.program_out.empty() && !WriteFile(options.program_out, m.editor.Text())) {
+    std::cerr << "zeichnix-run: cannot write " << options.program_out << '\n';
+    status = 2;
+  }
+  return status;
 }
 
 }  // namespace
