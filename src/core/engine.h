@@ -131,6 +131,15 @@ class Engine {
   void UpdateStatusDisplay();
 
   // --- Straight moves and arcs
+  void MoveForward(double distance);
+  void MoveBackward(double distance) { MoveForward(-distance); }
+  void MoveToPoint(double x, double y);
+  void Timer1Timer();
+  void FinishStraightMove();
+  void StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_t start,
+                std::int32_t target);
+  void Timer3Timer();
+  void FinishArc();
 
   // --- Program runner
   void Timer2Timer();
@@ -187,8 +196,14 @@ class Engine {
   void EndProgram();
   // The "---"/"+++" errors and full stacks: stop the run and list the line.
   void FlowControlStop(const char* german, const char* english);
-  // Position of the start of editor line `index`, line breaks counting two.
-  std::int32_t LineStart(int index) const;
+  // (X, Y) := the arc point at ArcAngle.
+  void SetArcPoint();
+  // One degree of the arc; true when it reached the target. Animated steps
+  // also turn the heading and refresh the displays.
+  bool ArcStep(bool animated);
+  // "br" (sense +1) and "bl" (sense -1): an arc around the centre `radius`
+  // to that side of the direction of travel, turning the heading by `angle`.
+  void ArcAlong(std::int32_t sense, std::int32_t radius, std::int32_t angle);
 
   // Command blocks, in the order of the dispatch.
   void CmdNew(const ParsedLine& p);
@@ -213,6 +228,26 @@ class Engine {
   void CmdSetVariable(const ParsedLine& p);
   void CmdAddToVariable(const ParsedLine& p);
   void CmdWait(const ParsedLine& p);
+  void CmdMoveTo(const ParsedLine& p);
+  void CmdMoveToX(const ParsedLine& p);
+  void CmdMoveToY(const ParsedLine& p);
+  void CmdDirection(const ParsedLine& p);
+  void CmdCircle(const ParsedLine& p);
+  void CmdPlace(const ParsedLine& p);
+  void CmdPlaceX(const ParsedLine& p);
+  void CmdPlaceY(const ParsedLine& p);
+  void CmdMoveBy(const ParsedLine& p);
+  void CmdMoveByX(const ParsedLine& p);
+  void CmdMoveByY(const ParsedLine& p);
+  void CmdTurnLeft(const ParsedLine& p);
+  void CmdTurnRight(const ParsedLine& p);
+  void CmdForward(const ParsedLine& p);
+  void CmdBackward(const ParsedLine& p);
+  void CmdArcRight(const ParsedLine& p);
+  void CmdArcLeft(const ParsedLine& p);
+  void CmdShift(const ParsedLine& p);
+  void CmdShiftX(const ParsedLine& p);
+  void CmdShiftY(const ParsedLine& p);
   void CmdAuthor(const ParsedLine& p);
   void CmdProfi(const ParsedLine& p);
 

@@ -27,8 +27,19 @@ bool IsCommentWord(const std::string& word) {
 
 }  // namespace
 
+namespace {
+
+std::string ConversionMessage(std::string_view text) {
+  std::string message = "'";
+  message.append(text);
+  message.append("' ist kein g\xFCltiger Integerwert");
+  return message;
+}
+
+}  // namespace
+
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' ist kein g\xFCltiger Integerwert") {}
+    : std::runtime_error(ConversionMessage(text)) {}
 
 // The keyword table, in the order the dispatch tests it. Each keyword
 // appears once, so the first match is the only one.
@@ -55,7 +66,26 @@ const Engine::Command Engine::kCommands[] = {
     {"va", "va", &Engine::CmdSetVariable},
     {"vu", "vr", &Engine::CmdAddToVariable},
     {"wt", "wt", &Engine::CmdWait},
-    // motion commands: fa/gt ... suy/sry
+    {"fa", "gt", &Engine::CmdMoveTo},
+    {"fax", "gtx", &Engine::CmdMoveToX},
+    {"fay", "gty", &Engine::CmdMoveToY},
+    {"ri", "di", &Engine::CmdDirection},
+    {"kr", "ci", &Engine::CmdCircle},
+    {"sa", "sa", &Engine::CmdPlace},
+    {"sax", "sax", &Engine::CmdPlaceX},
+    {"say", "say", &Engine::CmdPlaceY},
+    {"fu", "go", &Engine::CmdMoveBy},
+    {"fux", "gox", &Engine::CmdMoveByX},
+    {"fuy", "goy", &Engine::CmdMoveByY},
+    {"dl", "tl", &Engine::CmdTurnLeft},
+    {"dr", "tr", &Engine::CmdTurnRight},
+    {"vw", "fw", &Engine::CmdForward},
+    {"rw", "bw", &Engine::CmdBackward},
+    {"br", "br", &Engine::CmdArcRight},
+    {"bl", "bl", &Engine::CmdArcLeft},
+    {"su", "sr", &Engine::CmdShift},
+    {"sux", "srx", &Engine::CmdShiftX},
+    {"suy", "sry", &Engine::CmdShiftY},
     {"autor", "author", &Engine::CmdAuthor},
 };
 

@@ -27,6 +27,12 @@ std::string ModeText(bool german, bool direct_mode) {
 
 void Engine::OnTimer(TimerId id) {
   switch (id) {
+    case TimerId::Timer1:
+      Guarded([&] { Timer1Timer(); });
+      break;
+    case TimerId::Timer3:
+      Guarded([&] { Timer3Timer(); });
+      break;
     case TimerId::Timer2:
       Guarded([&] { Timer2Timer(); });
       break;
@@ -54,12 +60,6 @@ void Engine::B_StartClick() {
   timers_.Start(TimerId::Timer2);
 }
 
-std::int32_t Engine::LineStart(int index) const {
-  std::int64_t start = 0;
-  for (int i = 0; i < index; ++i) start += static_cast<std::int64_t>(editor_.Line(i).size()) + 2;
-  return start > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(start);
-}
-
 void Engine::Timer2Timer() {
   if (!state_.Ready) return;
   position_.CurrentLine =
@@ -83,7 +83,7 @@ void Engine::Timer2Timer() {
   const int length = editor_.CaretColumn();
   // The selection follows the line number, so a text rewritten during the
   // run (translation, an unindented procedure above) never shifts the marks.
-  const std::int32_t start = LineStart(index);
+  const std::int32_t start = editor_.LineStart(index);
   editor_.Select(start, length);
   position_.LineOffset = start + length + 2;
 

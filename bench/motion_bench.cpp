@@ -1,0 +1,60 @@
+// Speed of drawing in high-speed mode and of one animated step.
+
+#include <benchmark/benchmark.h>
+
+#include "headless_machine.h"
+
+namespace zx {
+namespace {
+
+// 100 circles of radius 100, tool width 3, inside one call each: 36,000 segments.
+void BM_HighSpeedCircles(benchmark::State& state) {
+  HeadlessMachine m;
+  m.StartUp();
+  for (const char* line : {"vz 0", "we", "wb 3", "sa 425 300"}) m.engine.ExecuteLine(line);
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) m.engine.ExecuteLine("kr 100");
+  }
+  state.SetItemsProcessed(state.iterations() * 36'000);
+}
+BENCHMARK(BM_HighSpeedCircles)->Unit(benchmark::kMillisecond);
+
+// One Timer1 tick of a drawing move across the sheet: position, bounds check,
+// status refresh and a segment of width 3.
+void BM_AnimatedMoveStep(benchmark::State& state) {
+  HeadlessMachine m;
+  m.StartUp();
+  for (const char* line : {"we", "wb 3", "sa 100 300"}) m.engine.ExecuteLine(line);
+  bool right = true;
+  for (auto _ : state) {
+    if (m.engine.State().Ready) {
+      state.PauseTiming();
+      m.engine.MoveToPoint(right ? 750 : 100, 300);
+      right = !right;
+      state.ResumeTiming();
+    }
+    m.engine.OnTimer(TimerId::Timer1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnimatedMoveStep);
+
+// One Timer3 tick of a circle of radius 200, which takes one step per tick.
+void BM_AnimatedArcStep(benchmark::State& state) {
+  HeadlessMachine m;
+  m.StartUp();
+  for (const char* line : {"we", "wb 3", "sa 425 300"}) m.engine.ExecuteLine(line);
+  for (auto _ : state) {
+    if (m.engine.State().Ready) {
+      state.PauseTiming();
+      m.engine.StartArc(200, 200, 0, 0);
+      state.ResumeTiming();
+    }
+    m.engine.OnTimer(TimerId::Timer3);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnimatedArcStep);
+
+}  // namespace
+}  // namespace zx

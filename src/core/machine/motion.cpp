@@ -1,0 +1,168 @@
+// Straight moves and arcs: stepped by Timer1 and Timer3, or done at once in
+// high-speed mode.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+#include "engine.h"
+#include "machine/numeric.h"
+
+namespace zx {
+
+namespace {
+
+constexpr std::int32_t kMaxSteps = std::numeric_limits<std::int32_t>::max();
+
+double Radians(double degrees) {
+  return degrees / 180 * std::numbers::pi;
+}
+
+Pixel PixelOf(double x, double y) {
+  return {RoundToPixel(x), RoundToPixel(y)};
+}
+
+// Steps of a straight move. Only a MoveForward below half a pixel would round
+// to 0; it still takes its one step instead of dividing by zero.
+double StepCount(double length) {
+  const double n = RoundHalfEven(std::fabs(length));
+  return n < 1 ? 1 : n;
+}
+
+// Steps per Timer3 tick. A negative radius draws the same circle mirrored, so
+// it takes the pace of its absolute value; a radius of 0 never moves the tool
+// and finishes its turn in one tick. For every other radius this is the
+// rounded 60 / r plus one.
+int ArcStepsPerTick(std::int32_t radius_x, std::int32_t radius_y) {
+  const double r = std::fabs(radius_x / 2.0 + radius_y / 2.0);
+  if (r == 0) return 360;
+  return static_cast<int>(RoundHalfEven(60 / r)) + 1;  // r >= 0.5: at most 121
+}
+
+}  // namespace
+
+void Engine::MoveForward(double distance) {
+  if (distance == 0) return;
+  BeginMotion();
+  sheet_.MoveTo(PixelOf(state_.X, state_.Y));
+  state_.StepIndex = 0;
+  state_.MoveLength = distance;
+  if (state_.HighSpeed) {
+    FinishStraightMove();
+  } else {
+    timers_.Start(TimerId::Timer1);
+  }
+}
+
+void Engine::MoveToPoint(double x, double y) {
+  const double dx = x - state_.X;
+  const double dy = y - state_.Y;
+  state_.MoveLength = std::sqrt(dx * dx + dy * dy);
+  if (RoundHalfEven(state_.MoveLength) == 0) return;
+  BeginMotion();
+  sheet_.MoveTo(PixelOf(state_.X, state_.Y));
+  state_.StepIndex = 0;
+  // The quotient can pass 1 by a rounding error when dy is tiny against dx.
+  const double sine = std::clamp(dx / state_.MoveLength, -1.0, 1.0);
+  const double a = std::asin(sine) / std::numbers::pi * 180;
+  SetHeading(dy > 0 ? 180 - a : a);
+  if (state_.HighSpeed) {
+    FinishStraightMove();
+  } else {
+    timers_.Start(TimerId::Timer1);
+  }
+}
+
+void Engine::Timer1Timer() {
+  // StepIndex is 32 bits; a move of more steps (2^31 - 1 ticks, weeks at the
+  // fastest pace) takes its last step when the count is full.
+  if (state_.StepIndex < kMaxSteps) ++state_.StepIndex;
+  const double n = StepCount(state_.MoveLength);
+  const bool last = state_.StepIndex >= n || state_.StepIndex == kMaxSteps;
+  const double done = last ? n : state_.StepIndex;
+  const double heading = Radians(state_.Heading);
+  state_.X = state_.OriginX + std::sin(heading) * state_.MoveLength * done / n;
+  state_.Y = state_.OriginY - std::cos(heading) * state_.MoveLength * done / n;
+  CheckSheetBounds();
+  UpdateStatusDisplay();
+  if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));
+  if (last) {
+    timers_.Stop(TimerId::Timer1);
+    EndMotion();
+  }
+}
+
+void Engine::FinishStraightMove() {
+  const double heading = Radians(state_.Heading);
+  state_.X = state_.OriginX + std::sin(heading) * state_.MoveLength;
+  state_.Y = state_.OriginY - std::cos(heading) * state_.MoveLength;
+  CheckSheetBounds();
+  UpdateStatusDisplay();
+  if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));
+  EndMotion();
+}
+
+void Engine::SetArcPoint() {
+  const double angle = Radians(state_.ArcAngle);
+  state_.X = state_.OriginX + std::sin(angle) * state_.RadiusX;
+  state_.Y = state_.OriginY - std::cos(angle) * state_.RadiusY;
+}
+
+void Engine::StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_t start,
+                      std::int32_t target) {
+  BeginMotion();
+  state_.ArcAngle = start;
+  state_.ArcTarget = target;
+  state_.RadiusX = radius_x;
+  state_.RadiusY = radius_y;
+  SetArcPoint();
+  sheet_.MoveTo(PixelOf(state_.X, state_.Y));
+  if (state_.HighSpeed) {
+    FinishArc();
+  } else {
+    timers_.Start(TimerId::Timer3);
+  }
+}
+
+bool Engine::ArcStep(bool animated) {
+  std::int64_t angle = std::int64_t{state_.ArcAngle} + state_.RotationSense;
+  // At the end of the 32-bit range a whole turn back keeps the same point.
+  if (angle > kMaxSteps) angle -= 360;
+  if (angle < std::numeric_limits<std::int32_t>::min()) angle += 360;
+  state_.ArcAngle = static_cast<std::int32_t>(angle);
+  SetArcPoint();
+  CheckSheetBounds();
+  if (animated) {
+    SetHeading(state_.RotationSense * 90.0 + state_.ArcAngle);
+    UpdateStatusDisplay();
+  }
+  if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));
+  return (std::int64_t{state_.ArcAngle} - state_.ArcTarget) % 360 == 0;
+}
+
+void Engine::Timer3Timer() {
+  const int steps = ArcStepsPerTick(state_.RadiusX, state_.RadiusY);
+  for (int i = 0; i < steps; ++i) {
+    if (!ArcStep(true)) continue;
+    SetHeading(state_.RotationSense * 90.0 + state_.ArcTarget);
+    if (panel_.DirectModeSelected()) {
+      panel_.SetEntryEnabled(true);
+      panel_.FocusEntry();
+    }
+    timers_.Stop(TimerId::Timer3);
+    state_.Ready = true;
+    return;
+  }
+}
+
+void Engine::FinishArc() {
+  // The end test is met within one turn, since RotationSense is +1 or -1.
+  for (int i = 0; i < 360 && !ArcStep(false); ++i) {
+  }
+  SetHeading(state_.RotationSense * 90.0 + state_.ArcTarget);
+  EndMotion();
+}
+
+}  // namespace zx
