@@ -91,6 +91,22 @@ TEST_F(TracedRunnerTest, ProcedureCalledFromALoop) {
   EXPECT_EQ(LedB(), "ENDE" + std::string(16, ' '));
 }
 
+TEST_F(RunnerTest, SquareProgramDrawsASquare) {
+  Load("sa 100 100\r\nwe\r\nwh 4\r\npr seite\r\n---\r\n\r\n+ seite\r\nvw 100\r\ndr 90\r\n+++");
+  Run();
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_DOUBLE_EQ(e().State().X, 100);
+  EXPECT_DOUBLE_EQ(e().State().Y, 100);
+  EXPECT_DOUBLE_EQ(e().State().Heading, 90);
+  const Sheet& sheet = e().GetSheet();
+  for (Pixel p : {Pixel{150, 100}, Pixel{200, 150}, Pixel{150, 200}, Pixel{100, 150}})
+    EXPECT_EQ(sheet.PixelAt(p.x, p.y), e().ToolColor()) << p.x << ", " << p.y;
+  EXPECT_EQ(sheet.PixelAt(150, 150), e().BackgroundColor());
+  // 23 lines at one a second and the tick that finds the end: each 300 ms
+  // move is over before the next tick.
+  EXPECT_EQ(m.clock.Now(), 24 * 1000);
+}
+
 // "pr" switches the indentation off and "+++" on again, also while an outer
 // procedure still runs.
 TEST_F(RunnerTest, IndentationPausesInsideProcedures) {

@@ -57,8 +57,9 @@ class ZeichnixRunTest : public ::testing::Test {
 };
 
 TEST_F(ZeichnixRunTest, ReportsTheFinalStateAsOneJsonObject) {
-  const std::string program =
-      Write("p.prg", "profi kwz\r\nwh 3\nvu 7 -2\r---\r\nwt 2\r\nxyz\r\n# Gr\xFC\xDF" "e\r\n");
+  const std::string program = Write("p.prg",
+                                    "profi kwz\r\nwh 3\nvu 7 -2\r---\r\nwt 2\r\nxyz\r\n# Gr\xFC\xDF"
+                                    "e\r\n");
   const Result r = Run(program);
   EXPECT_EQ(r.status, 0);
   const std::string expected =
