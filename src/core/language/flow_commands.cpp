@@ -5,14 +5,6 @@
 
 namespace zx {
 
-namespace {
-
-bool Present(const std::string& text) {
-  return !text.empty();
-}
-
-}  // namespace
-
 void Engine::FlowControlStop(const char* german, const char* english) {
   HaltProgram(german_ui_ ? german : english);
   panel_.AppendError(std::to_string(position_.CurrentLine));

@@ -13,10 +13,6 @@ namespace zx {
 
 namespace {
 
-bool Present(const std::string& text) {
-  return !text.empty();
-}
-
 double Radians(double degrees) {
   return degrees / 180 * std::numbers::pi;
 }

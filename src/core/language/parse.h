@@ -14,6 +14,11 @@ struct ParsedLine {
   std::int32_t Arg1 = 0, Arg2 = 0, Arg3 = 0, Arg4 = 0;
 };
 
+// An argument is present when its text is not empty, whatever its value.
+inline bool Present(const std::string& text) {
+  return !text.empty();
+}
+
 // Characters of code 32 or less: the blank and every control character.
 inline bool IsBlankOrControl(char c) {
   return static_cast<unsigned char>(c) <= 32;

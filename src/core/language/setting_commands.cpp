@@ -7,9 +7,6 @@ namespace zx {
 
 namespace {
 
-bool Present(const std::string& text) {
-  return !text.empty();
-}
 bool OutOf(std::int32_t value, std::int32_t low, std::int32_t high) {
   return value < low || value > high;
 }

@@ -5,14 +5,6 @@
 
 namespace zx {
 
-namespace {
-
-bool Present(const std::string& text) {
-  return !text.empty();
-}
-
-}  // namespace
-
 void Engine::TranslateKeywords(std::string_view source_list, std::string_view target_list) {
   const int count = editor_.LineCount();
   for (int i = 0; i < count; ++i) {
