@@ -1,0 +1,21 @@
+#pragma once
+// LB_Fehler: the list of faulty program lines, entries 16 pixels high. A
+// double click anywhere in it, on an entry or below them, is reported.
+
+#include <QListWidget>
+#include <functional>
+
+namespace zx::ui {
+
+class ErrorList : public QListWidget {
+ public:
+  explicit ErrorList(QWidget* parent = nullptr);
+
+  void Append(const QString& entry);
+  std::function<void()> on_double_click;
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+}  // namespace zx::ui

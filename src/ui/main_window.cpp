@@ -1,0 +1,348 @@
+#include "main_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <tuple>
+
+#include "colors.h"
+#include "direct_entry.h"
+#include "error_list.h"
+#include "fonts.h"
+#include "led_display.h"
+#include "message_boxes.h"
+#include "program_edit.h"
+#include "qt_timers.h"
+#include "sheet_view.h"
+#include "two_line_button.h"
+#include "win1252.h"
+
+namespace zx::ui {
+
+namespace {
+
+const QColor kLinkBlue(0, 0, 255);
+
+// Creates a named child at its place; the name is the control's name, so
+// tests and tools find it with findChild.
+template <class W, class... Args>
+W* Place(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
+  auto* widget = new W(std::forward<Args>(args)..., parent);
+  widget->setObjectName(QLatin1String(name));
+  widget->setGeometry(geometry);
+  return widget;
+}
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, color);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WindowOptions options)
+    : own_boxes_(options.boxes ? nullptr : std::make_unique<QtMessageBoxes>()),
+      boxes_(options.boxes ? *options.boxes : *own_boxes_),
+      own_timers_(options.timers ? nullptr : std::make_unique<QtTimers>()),
+      timers_(options.timers ? *options.timers : *own_timers_),
+      panel_(controls_, boxes_),
+      engine_(panel_, editor_, timers_, options.settings) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(kClientWidth, kClientHeight);
+  setFont(ArialFont(13));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kButtonFace);
+  palette.setColor(QPalette::Button, kButtonFace);
+  palette.setColor(QPalette::Base, kWindowColor);
+  palette.setColor(QPalette::WindowText, Qt::black);
+  palette.setColor(QPalette::Text, Qt::black);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  CreateControls(options);
+  SetTabOrder();
+  ConnectHandlers();
+  if (own_timers_) own_timers_->SetTickHandler([this](TimerId id) { OnTimer(id); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateControls(const WindowOptions& options) {
+  // Created bottom to top: each control lies over those made before it.
+  I_Maschine = Place<SheetView>(this, "I_Maschine", {2, 2, 851, 601}, engine_.GetSheet());
+
+  RE_Hilfe = Place<QTextEdit>(this, "RE_Hilfe", {2, 2, 851, 601});
+  RE_Hilfe->setReadOnly(true);
+  RE_Hilfe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RE_Hilfe->setFont(VerdanaFont(13, true));
+  SetBackground(RE_Hilfe, kWindowColor);
+  RE_Hilfe->hide();
+
+  RE_Programm = Place<ProgramEdit>(this, "RE_Programm", {856, 2, 159, 666});
+  RE_Programm->setFont(ArialFont(15));
+  SetBackground(RE_Programm, kLightYellow);
+  editor_.Attach(RE_Programm);
+
+  E_Direktmode = Place<DirectEntry>(this, "E_Direktmode", {856, 671, 159, 25});
+  E_Direktmode->setFont(ArialFont(15));
+  SetBackground(E_Direktmode, kButtonFace);
+  E_Direktmode->setEnabled(false);
+
+  for (auto [label, name, geometry] : {std::tuple{&L_eMail, "L_eMail", QRect(720, 604, 31, 16)},
+                                       std::tuple{&L_inet, "L_inet", QRect(766, 604, 85, 16)}}) {
+    *label = Place<QLabel>(this, name, geometry);
+    QFont font = (*label)->font();
+    font.setUnderline(true);
+    (*label)->setFont(font);
+    SetTextColor(*label, kLinkBlue);
+    (*label)->setCursor(Qt::PointingHandCursor);
+  }
+  L_eMail->setText(QStringLiteral("eMail"));
+  L_inet->setText(options.homepage_host);
+
+  for (auto [label, name, left, color] :
+       {std::tuple{&L_DS, "L_DS", 495, QColor(0, 0, 255)},
+        std::tuple{&L_Profi, "L_Profi", 515, QColor(0, 128, 0)},
+        std::tuple{&L_Speed, "L_Speed", 535, QColor(255, 0, 0)}}) {
+    *label = Place<QLabel>(this, name, QRect(left, 605, 12, 18));
+    (*label)->setFont(ArialFont(15));
+    (*label)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetTextColor(*label, color);
+  }
+
+  Led_L = Place<LedDisplay>(this, "Led_L", {553, 607, 110, 17}, LedStyle::Small);
+  L_HF = Place<QLabel>(this, "L_HF", {472, 624, 17, 73});
+  L_WF = Place<QLabel>(this, "L_WF", {478, 628, 5, 66});
+  Led_W = Place<LedDisplay>(this, "Led_W", {493, 624, 58, 35}, LedStyle::Large);
+  Led_X = Place<LedDisplay>(this, "Led_X", {555, 624, 97, 35}, LedStyle::Large);
+  Led_Y = Place<LedDisplay>(this, "Led_Y", {656, 624, 96, 35}, LedStyle::Large);
+  Led_R = Place<LedDisplay>(this, "Led_R", {756, 624, 97, 35}, LedStyle::Large);
+  Led_B = Place<LedDisplay>(this, "Led_B", {493, 662, 360, 35}, LedStyle::Large);
+  Led_X->setToolTip(QStringLiteral("X-Position"));
+  Led_Y->setToolTip(QStringLiteral("Y-Position"));
+
+  // The list and the mode buttons are children of their frames, placed
+  // relative to them.
+  GB_Fehler = Place<QGroupBox>(this, "GB_Fehler", {368, 616, 97, 81});
+  LB_Fehler = Place<ErrorList>(GB_Fehler, "LB_Fehler", {376 - 368, 637 - 616, 80, 55});
+  SetBackground(LB_Fehler, kWindowColor);
+
+  RG_Mode = Place<QGroupBox>(this, "RG_Mode", {80, 616, 105, 81});
+  RB_P = Place<QRadioButton>(RG_Mode, "RB_P", {88 - 80, 632 - 616, 89, 17});
+  RB_D = Place<QRadioButton>(RG_Mode, "RB_D", {88 - 80, 653 - 616, 81, 17});
+  CB_Sprache = Place<QCheckBox>(RG_Mode, "CB_Sprache", {88 - 80, 672 - 616, 89, 17});
+  CB_Sprache->setText(QStringLiteral("english"));
+  RB_P->setChecked(true);
+
+  B_Laden = Place<QPushButton>(this, "B_Laden", {192, 624, 81, 33});
+  B_Speichern = Place<QPushButton>(this, "B_Speichern", {192, 664, 81, 33});
+  B_Start = Place<QPushButton>(this, "B_Start", {280, 624, 81, 33});
+  B_Stop = Place<QPushButton>(this, "B_Stop", {280, 664, 81, 33});
+  B_Ende = Place<QPushButton>(this, "B_Ende", {2, 624, 70, 33});
+  B_Hilfe = Place<TwoLineButton>(this, "B_Hilfe", {2, 664, 70, 33});
+  for (QPushButton* button : {B_Laden, B_Speichern, B_Start, B_Stop}) button->setEnabled(false);
+  for (QPushButton* button :
+       {B_Laden, B_Speichern, B_Start, B_Stop, B_Ende, static_cast<QPushButton*>(B_Hilfe)})
+    button->setAutoDefault(false);
+
+  controls_.leds = {Led_X, Led_Y, Led_R, Led_W, Led_B, Led_L};
+  controls_.letters = {L_Speed, L_DS, L_Profi};
+  controls_.error_list = LB_Fehler;
+  controls_.tool_swatch = L_WF;
+  controls_.background_swatch = L_HF;
+  controls_.entry = E_Direktmode;
+  controls_.direct_mode = RB_D;
+  controls_.start = B_Start;
+  controls_.stop = B_Stop;
+  controls_.window = this;
+}
+
+void MainWindow::SetTabOrder() {
+  // The frames RG_Mode (after RB_P) and GB_Fehler (after LB_Fehler) take no
+  // focus and are passed over; chaining a frame with its own child would
+  // only move the frame in the chain.
+  QWidget* const order[] = {E_Direktmode, RE_Programm, RB_D,        RB_P,   B_Start,
+                            B_Stop,       B_Laden,     B_Speichern, B_Ende, LB_Fehler,
+                            RE_Hilfe,     CB_Sprache,  B_Hilfe};
+  for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWindow::ConnectHandlers() {
+  // The platform raises a mode button's event only when it becomes selected.
+  connect(RB_P, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RB_PClick();
+  });
+  connect(RB_D, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RB_DClick();
+  });
+  connect(CB_Sprache, &QCheckBox::clicked, this, [this] { CB_SpracheClick(); });
+  connect(B_Start, &QPushButton::clicked, this, [this] { B_StartClick(); });
+  connect(B_Stop, &QPushButton::clicked, this, [this] { B_StopClick(); });
+  connect(B_Ende, &QPushButton::clicked, this, [this] { B_EndeClick(); });
+  LB_Fehler->on_double_click = [this] { LB_FehlerDblClick(); };
+  E_Direktmode->on_key_down = [this](int key) { E_DirektmodeKeyDown(key); };
+  RE_Programm->on_character_key = [this](int key) { RE_ProgrammKeyPress(key); };
+}
+
+template <class F>
+void MainWindow::Forward(F&& call) {
+  call();
+  I_Maschine->Sync();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The window is shown once; a restore from the task bar is no new start.
+  if (initialized_) return;
+  initialized_ = true;
+  InitializeWindow();
+}
+
+void MainWindow::InitializeWindow() {
+  move(0, 0);
+  Forward([this] { engine_.ResetMachine(); });
+  RB_P->setChecked(true);
+  RB_PClick();
+  E_Direktmode->setEnabled(false);
+  RE_Programm->setEnabled(true);
+  panel_.SetDisplayText(Display::Led_L, std::string(5, ' '));
+  // Failure, or a folder already there, is of no concern.
+  QDir().mkdir(QStringLiteral("programs"));
+  program_name_ = engine_.GermanUi() ? QStringLiteral("ungespeichert") : QStringLiteral("unsaved");
+  ApplyLanguage();
+}
+
+void MainWindow::RB_DClick() {
+  Forward([this] { engine_.EnterDirectMode(); });
+  E_Direktmode->setEnabled(true);
+  RE_Programm->setEnabled(false);
+  SetBackground(E_Direktmode, kLightYellow);
+  SetBackground(RE_Programm, kButtonFace);
+  B_Laden->setEnabled(false);
+  B_Speichern->setEnabled(false);
+  E_Direktmode->setFocus();
+  ApplyLanguage();
+}
+
+void MainWindow::RB_PClick() {
+  E_Direktmode->setEnabled(false);
+  SetBackground(E_Direktmode, kButtonFace);
+  RE_Programm->setEnabled(true);
+  SetBackground(RE_Programm, kLightYellow);
+  RE_Programm->setFocus();
+  Forward([this] { engine_.EnterProgramMode(); });
+  B_Laden->setEnabled(true);
+  B_Speichern->setEnabled(true);
+  ApplyLanguage();
+}
+
+void MainWindow::E_DirektmodeKeyDown(int key) {
+  Forward([&] { engine_.E_DirektmodeKeyDown(key); });
+}
+
+void MainWindow::RE_ProgrammKeyPress(int key) {
+  Forward([&] { engine_.RE_ProgrammKeyPress(key); });
+}
+
+void MainWindow::B_StartClick() {
+  Forward([this] { engine_.B_StartClick(); });
+}
+
+void MainWindow::B_StopClick() {
+  Forward([this] { engine_.B_StopClick(); });
+}
+
+void MainWindow::LB_FehlerDblClick() {
+  Forward([this] { engine_.LB_FehlerDblClick(); });
+}
+
+void MainWindow::OnTimer(TimerId id) {
+  Forward([&] { engine_.OnTimer(id); });
+}
+
+bool MainWindow::AskToLeave() {
+  if (asking_) return false;  // a second close while the question is open
+  asking_ = true;
+  const bool german = engine_.GermanUi();
+  const bool yes =
+      boxes_.AskYesNo(this, german ? QStringLiteral("Warnung") : QStringLiteral("Warning"),
+                      german ? QStringLiteral("Schon gespeichert? Wirklich ENDE?")
+                             : QStringLiteral("Saved? Really close?"));
+  asking_ = false;
+  return yes;
+}
+
+void MainWindow::B_EndeClick() {
+  if (!AskToLeave()) return;
+  leaving_ = true;
+  close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The frame's close button asks the same question as B_Ende, so an unsaved
+  // program is not lost by a slip of the mouse.
+  if (leaving_ || AskToLeave()) {
+    leaving_ = true;
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::CB_SpracheClick() {
+  RE_Hilfe->hide();
+  B_Hilfe->setGeometry(B_Hilfe->x(), 664, B_Hilfe->width(), 33);
+  engine_.SetGermanUi(!CB_Sprache->isChecked());
+  if (engine_.GermanUi() && program_name_ == QLatin1String("unsaved"))
+    program_name_ = QStringLiteral("ungespeichert");
+  if (!engine_.GermanUi() && program_name_ == QLatin1String("ungespeichert"))
+    program_name_ = QStringLiteral("unsaved");
+  ApplyLanguage();
+  Forward([this] { engine_.UpdateStatusDisplay(); });
+}
+
+void MainWindow::ApplyLanguage() {
+  const bool german = engine_.GermanUi();
+  auto pick = [german](const char16_t* de, const char16_t* en) {
+    return QString::fromUtf16(german ? de : en);
+  };
+  B_Ende->setText(pick(u"Ende", u"close"));
+  B_Hilfe->setCaption(pick(u"Hilfe", u"help"));
+  RG_Mode->setTitle(pick(u"Modus", u"mode"));
+  RB_P->setText(pick(u"Programm", u"program"));
+  RB_D->setText(pick(u"Direkt", u"live"));
+  B_Laden->setText(pick(u"Öffnen", u"load"));
+  B_Speichern->setText(pick(u"Speichern", u"save"));
+  B_Start->setText(pick(u"Start", u"start"));
+  B_Stop->setText(pick(u"Stopp", u"stop"));
+  GB_Fehler->setTitle(pick(u"Fehler", u"bugs in line"));
+  LB_Fehler->setToolTip(pick(u"Fehler in folgenden Zeilen", u"bug in line number ..."));
+  L_WF->setToolTip(pick(u"Werkzeugfarbe", u"color of tool"));
+  Led_W->setToolTip(pick(u"Werkzeug-Status", u"state of tool"));
+  Led_R->setToolTip(pick(u"Richtung", u"direction"));
+  Led_L->setToolTip(pick(u"Programmzeile", u"codeline"));
+  Led_B->setToolTip(pick(u"Aktueller Befehl", u"actual command"));
+  L_eMail->setToolTip(
+      pick(u"Schicke mir deine besten Steuerprogramme", u"send me your best programs"));
+  L_inet->setToolTip(
+      pick(u"Besuche meine Homepage für Updates oder neue Beispielprogramme anderer User",
+           u"visit my site for updates or other users programs"));
+  L_Speed->setToolTip(pick(u"H = Hochgeschwindigkeit  N = Normal", u"H = Highspeed  N = Normal"));
+  L_DS->setToolTip(pick(u"Drehrichtung Rechts oder Links", u"sense of rotation: Left or Right"));
+  L_Profi->setToolTip(pick(u"P = Profi A = Amateur", u"P = Professional A = Amateur"));
+
+  const QRadioButton* mode = RB_P->isChecked() ? RB_P : RB_D;
+  panel_.SetDisplayText(Display::Led_B,
+                        ToWin1252(mode->text() + QStringLiteral("-mode") + QString(12, u' ')));
+  setWindowTitle(QLatin1String(kCaptionPrefix) + program_name_);
+}
+
+}  // namespace zx::ui

@@ -1,0 +1,127 @@
+#pragma once
+// The main window: every control at its place, the ports over them, and the
+// handlers of start-up, the two modes, the language and leaving, forwarding
+// the machine's own events to the engine.
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "engine.h"
+#include "qt_editor.h"
+#include "qt_panel.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+
+namespace zx::ui {
+
+class DirectEntry;
+class ErrorList;
+class LedDisplay;
+class MessageBoxes;
+class ProgramEdit;
+class QtTimers;
+class SheetView;
+class TwoLineButton;
+
+struct WindowOptions {
+  // Left empty, the window makes its own QTimers and real message boxes.
+  Timers* timers = nullptr;
+  MessageBoxes* boxes = nullptr;
+  Settings settings;
+  QString homepage_host = QStringLiteral("example.org");
+};
+
+inline constexpr int kClientWidth = 1017;
+inline constexpr int kClientHeight = 709;
+inline constexpr const char* kCaptionPrefix = "kwz - Zeichnix 1.0.30 - final:  ";
+
+class MainWindow : public QWidget {
+ public:
+  explicit MainWindow(WindowOptions options = {});
+  ~MainWindow() override;
+
+  // Handlers, named after their controls and events.
+  void InitializeWindow();
+  void RB_PClick();
+  void RB_DClick();
+  void E_DirektmodeKeyDown(int key);
+  void RE_ProgrammKeyPress(int key);
+  void B_StartClick();
+  void B_StopClick();
+  void B_EndeClick();
+  void LB_FehlerDblClick();
+  void CB_SpracheClick();
+  void ApplyLanguage();
+  // A tick of one of the four timers.
+  void OnTimer(TimerId id);
+
+  Engine& engine() { return engine_; }
+  const QString& programName() const { return program_name_; }
+  // The window's own timers, when it made them.
+  QtTimers* qtTimers() { return own_timers_.get(); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls(const WindowOptions& options);
+  void SetTabOrder();
+  void ConnectHandlers();
+  // Runs an engine call, then shows what it drew.
+  template <class F>
+  void Forward(F&& call);
+  bool AskToLeave();
+
+  PanelControls controls_;
+  std::unique_ptr<MessageBoxes> own_boxes_;
+  MessageBoxes& boxes_;
+  std::unique_ptr<QtTimers> own_timers_;
+  Timers& timers_;
+  QtPanel panel_;
+  QtEditor editor_;
+  Engine engine_;
+
+  QString program_name_;
+  bool initialized_ = false;
+  bool leaving_ = false;  // B_Ende was answered with Yes
+  bool asking_ = false;   // the question is open
+
+  SheetView* I_Maschine = nullptr;
+  QTextEdit* RE_Hilfe = nullptr;
+  ProgramEdit* RE_Programm = nullptr;
+  DirectEntry* E_Direktmode = nullptr;
+  QLabel* L_eMail = nullptr;
+  QLabel* L_inet = nullptr;
+  QLabel* L_DS = nullptr;
+  QLabel* L_Profi = nullptr;
+  QLabel* L_Speed = nullptr;
+  LedDisplay* Led_L = nullptr;
+  QLabel* L_HF = nullptr;
+  QLabel* L_WF = nullptr;
+  LedDisplay* Led_W = nullptr;
+  LedDisplay* Led_X = nullptr;
+  LedDisplay* Led_Y = nullptr;
+  LedDisplay* Led_R = nullptr;
+  LedDisplay* Led_B = nullptr;
+  QGroupBox* GB_Fehler = nullptr;
+  ErrorList* LB_Fehler = nullptr;
+  QGroupBox* RG_Mode = nullptr;
+  QRadioButton* RB_P = nullptr;
+  QRadioButton* RB_D = nullptr;
+  QCheckBox* CB_Sprache = nullptr;
+  QPushButton* B_Laden = nullptr;
+  QPushButton* B_Speichern = nullptr;
+  QPushButton* B_Start = nullptr;
+  QPushButton* B_Stop = nullptr;
+  QPushButton* B_Ende = nullptr;
+  TwoLineButton* B_Hilfe = nullptr;
+};
+
+}  // namespace zx::ui

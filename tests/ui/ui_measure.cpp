@@ -1,0 +1,129 @@
+// Measures the real window, not asserted anywhere:
+//   ui_measure timing  - an animated "vw 300" from Enter until Ready, at vz 3
+//                        and vz 1, under the window's own QTimers;
+//   ui_measure memory  - resident memory after start-up and after a program
+//                        that takes ten minutes of machine time, run in the
+//                        window on the virtual clock.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "direct_entry.h"
+#include "main_window.h"
+#include "qt_timers.h"
+#include "virtual_clock.h"
+
+namespace {
+
+using zx::TimerId;
+using zx::ui::MainWindow;
+
+// VmRSS and VmHWM of this process in kB.
+std::pair<long, long> Memory() {
+  std::ifstream status("/proc/self/status");
+  long rss = 0, peak = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) rss = std::stol(line.substr(6));
+    if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
+  }
+  return {rss, peak};
+}
+
+void Enter(MainWindow& window, const char* line) {
+  auto* entry = window.findChild<zx::ui::DirectEntry*>("E_Direktmode");
+  entry->selectAll();
+  QTest::keyClicks(entry, line);
+  QTest::keyClick(entry, Qt::Key_Return);
+}
+
+void WaitUntilReady(MainWindow& window) {
+  while (!window.engine().State().Ready)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+int Timing(int runs) {
+  MainWindow window;
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  QTest::mouseClick(window.findChild<QRadioButton*>("RB_D"), Qt::LeftButton);
+  Enter(window, "we");
+  for (const int pace : {3, 1}) {
+    Enter(window, pace == 3 ? "vz 3" : "vz 1");
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+      const std::int64_t before = window.qtTimers()->Delivered(TimerId::Timer1);
+      QElapsedTimer clock;
+      clock.start();
+      Enter(window, i % 2 ? "vw -300" : "vw 300");
+      WaitUntilReady(window);
+      ms.push_back(clock.nsecsElapsed() / 1e6);
+      if (window.qtTimers()->Delivered(TimerId::Timer1) - before != 300)
+        std::printf("  (run %d took %lld ticks)\n", i,
+                    static_cast<long long>(window.qtTimers()->Delivered(TimerId::Timer1) - before));
+    }
+    std::sort(ms.begin(), ms.end());
+    const double ideal = 300.0 * pace;
+    double sum = 0;
+    for (double m : ms) sum += m;
+    const double mean = sum / runs;
+    std::printf(
+        "vw 300 at vz %d: mean %.1f ms, min %.1f, median %.1f, max %.1f (ideal %.0f ms) "
+        "ratio %.3f\n",
+        pace, mean, ms.front(), ms[ms.size() / 2], ms.back(), ideal, mean / ideal);
+  }
+  return 0;
+}
+
+int MemoryUse() {
+  zx::VirtualClock clock;
+  zx::ui::WindowOptions options;
+  options.timers = &clock;
+  MainWindow window(options);
+  clock.SetTickHandler([&](TimerId id) { window.OnTimer(id); });
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  const auto [rss0, peak0] = Memory();
+  std::printf("after start-up: RSS %ld kB, peak %ld kB\n", rss0, peak0);
+
+  // A star drawn over and over: 1,700 passes of a 300-step move and a turn
+  // at vz 1 with the shortest cycle time, about ten minutes of machine time.
+  auto* editor = window.findChild<QTextEdit*>("RE_Programm");
+  editor->setPlainText(
+      "vz 1\nbt 1\nwe\nwh 1700\n  vw 300\n  dr 144\n  wf v_1 100 200\n  vu 1 1\n---\n");
+  QTest::mouseClick(window.findChild<QPushButton*>("B_Start"), Qt::LeftButton);
+  std::int64_t next_events = 0;
+  while (clock.Active(TimerId::Timer2)) {
+    if (!clock.FireNext(clock.Now() + 60'000)) break;
+    if (clock.Now() >= next_events) {  // let the window paint about every 20 ms of machine time
+      QCoreApplication::processEvents();
+      next_events = clock.Now() + 20;
+    }
+  }
+  const auto [rss1, peak1] = Memory();
+  std::printf("after %.1f min of machine time (%lld lines): RSS %ld kB, peak %ld kB\n",
+              clock.Now() / 60000.0, static_cast<long long>(window.engine().LinesRun()), rss1,
+              peak1);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  const std::string what = argc > 1 ? argv[1] : "timing";
+  if (what == "timing") return Timing(argc > 2 ? std::atoi(argv[2]) : 10);
+  if (what == "memory") return MemoryUse();
+  std::fprintf(stderr, "usage: ui_measure timing [runs] | memory\n");
+  return 2;
+}

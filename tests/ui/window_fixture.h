@@ -1,0 +1,127 @@
+#pragma once
+// The real window driven through its controls, with the virtual clock for
+// time and recorded message boxes.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "direct_entry.h"
+#include "error_list.h"
+#include "led_display.h"
+#include "main_window.h"
+#include "message_boxes.h"
+#include "program_edit.h"
+#include "two_line_button.h"
+#include "virtual_clock.h"
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+namespace zx::ui {
+
+class RecordingBoxes : public MessageBoxes {
+ public:
+  struct Shown {
+    QString text;
+    bool error_icon;
+  };
+  struct Question {
+    QString title, text;
+  };
+  void Show(QWidget*, const QString& text, bool error_icon) override {
+    shown.push_back({text, error_icon});
+  }
+  bool AskYesNo(QWidget*, const QString& title, const QString& text) override {
+    questions.push_back({title, text});
+    const bool answer = answers.empty() ? false : answers.front();
+    if (!answers.empty()) answers.pop_front();
+    return answer;
+  }
+  std::vector<Shown> shown;
+  std::vector<Question> questions;
+  std::deque<bool> answers;  // No when empty
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { NewWindow(); }
+  // Replaces the window by a freshly started one.
+  void NewWindow() {
+    window.reset();
+    WindowOptions options;
+    options.timers = &clock;
+    options.boxes = &boxes;
+    window = std::make_unique<MainWindow>(options);
+    clock.SetTickHandler([this](TimerId id) { window->OnTimer(id); });
+    window->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    // Closing would ask; the window is simply destroyed.
+    window.reset();
+  }
+
+  template <class W = QWidget>
+  W* Get(const char* name) const {
+    W* widget = window->findChild<W*>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QString Led(const char* name) const { return Get<LedDisplay>(name)->text(); }
+  QString Caption(const char* name) const { return Get<QAbstractButton>(name)->text(); }
+
+  void SwitchToDirectMode() { QTest::mouseClick(Get<QRadioButton>("RB_D"), Qt::LeftButton); }
+  // Types an ASCII line into the entry and presses Enter.
+  void TypeDirect(const QString& line) {
+    auto* entry = Get<DirectEntry>("E_Direktmode");
+    entry->selectAll();
+    QTest::keyClicks(entry, line);
+    QTest::keyClick(entry, Qt::Key_Return);
+  }
+  // Types text into the editor key by key; non-ASCII characters are sent
+  // singly, since keyClicks cannot.
+  void TypeInto(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+      if (c == u'\n')
+        QTest::keyClick(widget, Qt::Key_Return);
+      else if (c.unicode() < 128)
+        QTest::keyClick(widget, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    }
+  }
+  // Fires due ticks until the machine is ready or `ms` of virtual time passed.
+  bool RunUntilReady(std::int64_t ms) {
+    const std::int64_t limit = clock.Now() + ms;
+    while (!window->engine().State().Ready)
+      if (!clock.FireNext(limit)) return false;
+    return true;
+  }
+  bool RunWhileClockRuns(std::int64_t ms) {
+    const std::int64_t limit = clock.Now() + ms;
+    while (clock.Active(TimerId::Timer2))
+      if (!clock.FireNext(limit)) return false;
+    return true;
+  }
+
+  VirtualClock clock;
+  RecordingBoxes boxes;
+  std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace zx::ui
