@@ -37,10 +37,11 @@ class ZeichnixRunTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  // Runs the binary with `args`; standard error goes to err.txt.
-  Result Run(const std::string& args) {
-    const std::string command =
-        std::string(ZEICHNIX_RUN_PATH) + " " + args + " 2>" + (dir / "err.txt").string();
+  // Runs the binary with `args`, or `args` as the whole command line;
+  // standard error goes to err.txt.
+  Result Run(const std::string& args, bool prefix_binary = true) {
+    const std::string command = (prefix_binary ? std::string(ZEICHNIX_RUN_PATH) + " " : "") + args +
+                                " 2>" + (dir / "err.txt").string();
     Result result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -87,6 +88,21 @@ TEST_F(ZeichnixRunTest, DirectLinesFromStandardInput) {
   EXPECT_NE(r.out.find("\"variables\":{\"2\":5}"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"virtualMs\":300,\"linesRun\":5}"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"ledR\":\"D  90\""), std::string::npos) << r.out;
+}
+
+TEST_F(ZeichnixRunTest, TheAccessCodeIsASetting) {
+  const std::string program = Write("p.prg", "profi kwz\r\nvu 1 1");
+  EXPECT_NE(Run(program).out.find("\"professional\":true"), std::string::npos);
+
+  fs::create_directories(dir / "config/Zeichnix");
+  Write("config/Zeichnix/Zeichnix.conf", "[General]\naccessCode=Abc\n");
+  const std::string config = "XDG_CONFIG_HOME=" + (dir / "config").string() + " ";
+  EXPECT_NE(
+      Run(config + ZEICHNIX_RUN_PATH + " " + program, false).out.find("\"professional\":false"),
+      std::string::npos);
+  const std::string other = Write("q.prg", "profi ABC");
+  EXPECT_NE(Run(config + ZEICHNIX_RUN_PATH + " " + other, false).out.find("\"professional\":true"),
+            std::string::npos);
 }
 
 TEST_F(ZeichnixRunTest, WritesThePictureAndTheProgram) {

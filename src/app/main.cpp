@@ -4,6 +4,7 @@
 
 #include "engine.h"
 #include "main_window.h"
+#include "user_settings.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -13,7 +14,9 @@ int main(int argc, char* argv[]) {
   // One style everywhere, so the fixed layout looks as designed on any desktop.
   QApplication::setStyle(QStringLiteral("Fusion"));
 
-  zx::ui::MainWindow window;
+  zx::ui::WindowOptions options;
+  options.settings = zx::LoadUserSettings();
+  zx::ui::MainWindow window(options);
   window.show();
   return QApplication::exec();
 }

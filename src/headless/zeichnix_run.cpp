@@ -15,6 +15,7 @@
 
 #include "headless_machine.h"
 #include "json.h"
+#include "user_settings.h"
 
 namespace zx {
 namespace {
@@ -165,7 +166,7 @@ int Main(int argc, char** argv) {
     return 2;
   }
 
-  HeadlessMachine m;
+  HeadlessMachine m(LoadUserSettings());
   m.engine.SetGermanUi(!options.english);
   m.StartUp();
   const std::int64_t limit = options.max_virtual_ms;
