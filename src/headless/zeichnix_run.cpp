@@ -125,22 +125,13 @@ std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms) {
   return json.str();
 }
 
-// Runs the program in the editor from Start to its end; false when the limit came first.
-bool RunProgram(HeadlessMachine& m, std::int64_t limit) {
-  m.engine.B_StartClick();
-  while (m.clock.Active(TimerId::Timer2))
-    if (!m.clock.FireNext(limit)) return false;
-  return true;
-}
-
 // Runs standard input as direct-mode lines, each once the machine is ready.
 bool RunDirect(HeadlessMachine& m, std::int64_t limit, bool interactive) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     m.EnterLine(line);
-    while (!m.engine.State().Ready)
-      if (!m.clock.FireNext(limit)) return false;
+    if (!m.RunUntilReady(limit - m.clock.Now())) return false;
     if (interactive) {
       const MemoryPanel& p = m.panel;
       std::cout << p.Text(Display::Led_X) << "  " << p.Text(Display::Led_Y) << "  "
@@ -176,7 +167,7 @@ int Main(int argc, char** argv) {
     ended = RunDirect(m, limit, isatty(STDIN_FILENO) != 0);
   } else {
     m.editor.SetText(program);
-    ended = RunProgram(m, limit);
+    ended = m.RunProgram(limit);
   }
   if (!ended) m.engine.B_StopClick();
 

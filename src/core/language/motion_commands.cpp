@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <numbers>
 
 #include "engine.h"
 #include "machine/numeric.h"
@@ -12,10 +11,6 @@
 namespace zx {
 
 namespace {
-
-double Radians(double degrees) {
-  return degrees / 180 * std::numbers::pi;
-}
 
 // A rounded angle for StartArc. Beyond the 32-bit range whole turns are
 // dropped, which leaves the arc's points and end unchanged.

@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::int32_t kMaxSteps = std::numeric_limits<std::int32_t>::max();
 
-double Radians(double degrees) {
-  return degrees / 180 * std::numbers::pi;
-}
-
 Pixel PixelOf(double x, double y) {
   return {RoundToPixel(x), RoundToPixel(y)};
 }

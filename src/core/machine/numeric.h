@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 
 namespace zx {
 
@@ -12,6 +13,10 @@ inline double RoundHalfEven(double v) {
   double r = std::round(v);  // halves away from zero
   if (std::fabs(v - std::trunc(v)) == 0.5) r = 2.0 * std::round(v / 2.0);
   return r;
+}
+
+inline double Radians(double degrees) {
+  return degrees / 180 * std::numbers::pi;
 }
 
 // Rounded and saturated to a signed 32-bit value; NaN counts as 0.

@@ -26,22 +26,22 @@ std::string ModeText(bool german, bool direct_mode) {
 }
 
 void Engine::OnTimer(TimerId id) {
-  switch (id) {
-    case TimerId::Timer1:
-      Guarded([&] { Timer1Timer(); });
-      break;
-    case TimerId::Timer3:
-      Guarded([&] { Timer3Timer(); });
-      break;
-    case TimerId::Timer2:
-      Guarded([&] { Timer2Timer(); });
-      break;
-    case TimerId::Timer4:
-      Guarded([&] { Timer4Timer(); });
-      break;
-    default:
-      break;
-  }
+  Guarded([&] {
+    switch (id) {
+      case TimerId::Timer1:
+        Timer1Timer();
+        break;
+      case TimerId::Timer2:
+        Timer2Timer();
+        break;
+      case TimerId::Timer3:
+        Timer3Timer();
+        break;
+      case TimerId::Timer4:
+        Timer4Timer();
+        break;
+    }
+  });
 }
 
 void Engine::B_StartClick() {
