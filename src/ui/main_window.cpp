@@ -15,7 +15,9 @@
 #include "error_list.h"
 #include "fonts.h"
 #include "led_display.h"
+#include "machine/status.h"
 #include "message_boxes.h"
+#include "picking.h"
 #include "program_edit.h"
 #include "qt_timers.h"
 #include "sheet_view.h"
@@ -27,6 +29,8 @@ namespace zx::ui {
 namespace {
 
 const QColor kLinkBlue(0, 0, 255);
+const QColor kLitGreen(0, 255, 0);
+const QColor kPickRed(255, 0, 0);
 
 // Creates a named child at its place; the name is the control's name, so
 // tests and tools find it with findChild.
@@ -188,6 +192,8 @@ void MainWindow::ConnectHandlers() {
   connect(B_Stop, &QPushButton::clicked, this, [this] { B_StopClick(); });
   connect(B_Ende, &QPushButton::clicked, this, [this] { B_EndeClick(); });
   LB_Fehler->on_double_click = [this] { LB_FehlerDblClick(); };
+  I_Maschine->on_mouse_down = [this](const SheetMouseEvent& e) { I_MaschineMouseDown(e); };
+  I_Maschine->on_mouse_up = [this](const SheetMouseEvent& e) { I_MaschineMouseUp(e); };
   E_Direktmode->on_key_down = [this](int key) { E_DirektmodeKeyDown(key); };
   RE_Programm->on_character_key = [this](int key) { RE_ProgrammKeyPress(key); };
 }
@@ -266,6 +272,25 @@ void MainWindow::LB_FehlerDblClick() {
 
 void MainWindow::OnTimer(TimerId id) {
   Forward([&] { engine_.OnTimer(id); });
+}
+
+void MainWindow::I_MaschineMouseDown(const SheetMouseEvent& event) {
+  if (!PickKeyHeld(event.modifiers)) return;
+  Led_X->setLitColor(kPickRed);
+  Led_Y->setLitColor(kPickRed);
+  panel_.SetDisplayText(Display::Led_X, FieldText('X', event.point.x()));
+  panel_.SetDisplayText(Display::Led_Y, FieldText('Y', event.point.y()));
+}
+
+void MainWindow::I_MaschineMouseUp(const SheetMouseEvent& event) {
+  Led_X->setLitColor(kLitGreen);
+  Led_Y->setLitColor(kLitGreen);
+  Forward([this] { engine_.UpdateStatusDisplay(); });
+  if (!engine_.ProfessionalMode() || !PickKeyHeld(event.modifiers)) return;
+  const QString suffix = PointSuffix(event.point);
+  if (RB_P->isChecked())
+    RE_Programm->setTextCursor(AppendToSelectionEndLine(RE_Programm->textCursor(), suffix));
+  if (RB_D->isChecked()) AppendToEntry(E_Direktmode, suffix);
 }
 
 bool MainWindow::AskToLeave() {

@@ -10,6 +10,7 @@
 #include "engine.h"
 #include "qt_editor.h"
 #include "qt_panel.h"
+#include "sheet_view.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -26,7 +27,6 @@ class LedDisplay;
 class MessageBoxes;
 class ProgramEdit;
 class QtTimers;
-class SheetView;
 class TwoLineButton;
 
 struct WindowOptions {
@@ -57,6 +57,8 @@ class MainWindow : public QWidget {
   void B_EndeClick();
   void LB_FehlerDblClick();
   void CB_SpracheClick();
+  void I_MaschineMouseDown(const SheetMouseEvent& event);
+  void I_MaschineMouseUp(const SheetMouseEvent& event);
   void ApplyLanguage();
   // A tick of one of the four timers.
   void OnTimer(TimerId id);

@@ -1,7 +1,9 @@
 #include "sheet_view.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace zx::ui {
 
@@ -36,6 +38,29 @@ void SheetView::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QRect area = event->rect();
   p.drawImage(area.topLeft(), image_, area);
+}
+
+namespace {
+
+SheetMouseEvent ToSheetEvent(const QMouseEvent* event) {
+  // A fractional position (scaled screens) lies in the pixel that holds it.
+  const QPointF at = event->position();
+  return {event->button(), event->modifiers(),
+          QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())))};
+}
+
+}  // namespace
+
+void SheetView::mousePressEvent(QMouseEvent* event) {
+  if (on_mouse_down) on_mouse_down(ToSheetEvent(event));
+}
+
+void SheetView::mouseReleaseEvent(QMouseEvent* event) {
+  // Qt keeps the mouse for every button until its release. Only the left
+  // button holds on to the sheet; the others count only when released over it.
+  const SheetMouseEvent sheet_event = ToSheetEvent(event);
+  if (event->button() != Qt::LeftButton && !rect().contains(sheet_event.point)) return;
+  if (on_mouse_up) on_mouse_up(sheet_event);
 }
 
 }  // namespace zx::ui

@@ -1,12 +1,20 @@
 #pragma once
 // I_Maschine: shows the core's sheet raster and repaints only what changed.
+// Reports mouse presses and releases in sheet pixels.
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "machine/sheet.h"
 
 namespace zx::ui {
+
+struct SheetMouseEvent {
+  Qt::MouseButton button;
+  Qt::KeyboardModifiers modifiers;
+  QPoint point;  // sheet pixels; a release may lie outside the sheet
+};
 
 class SheetView : public QWidget {
  public:
@@ -17,8 +25,13 @@ class SheetView : public QWidget {
   void Sync();
   const QImage& image() const { return image_; }
 
+  std::function<void(const SheetMouseEvent&)> on_mouse_down;
+  std::function<void(const SheetMouseEvent&)> on_mouse_up;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void Copy(const Rect& rect);
