@@ -1,0 +1,23 @@
+# Spirale: Variablen merken sich Zahlen, die sich bei jeder Runde ändern
+neu
+bt 1
+vz 1
+hf 0 0 0
+sa 425 300
+ri 0
+# v_1 ist die Länge der nächsten Linie
+va 1 2
+# v_2 und v_3 sind der Rot- und der Grünanteil der Farbe
+va 2 255
+va 3 0
+wb 2
+we
+wh 100
+wf v_2 v_3 255
+vw v_1
+dr 91
+vu 1 4
+vu 2 -2
+vu 3 2
+---
+wa

@@ -1,0 +1,60 @@
+# Stars: one big star and a sky full of small stars
+new
+cc 5
+bc 15 20 60
+# The big star: 5 lines, turning 144 degrees right after each line
+pc 255 200 0
+pw 4
+sa 275 250
+di 90
+pd
+rp 5
+fw 300
+tr 144
+---
+pu
+# The middle and the five points get colour
+pc 255 120 0
+fl 425 300
+pc 255 230 80
+fl 320 265
+fl 530 265
+fl 360 388
+fl 425 188
+fl 490 388
+# Small stars: each one is a call of the procedure star
+pc 255 255 255
+pw 2
+sa 80 70
+pr star
+sa 230 130
+pr star
+sa 120 300
+pr star
+sa 60 480
+pr star
+sa 250 520
+pr star
+sa 640 90
+pr star
+sa 760 200
+pr star
+sa 700 400
+pr star
+sa 780 530
+pr star
+sa 500 540
+pr star
+sa 420 60
+pr star
+
+# The procedure star draws a small star with sides of 24
++ star
+di 90
+pd
+rp 5
+fw 24
+tr 144
+---
+pu
++++
