@@ -1,39 +1,22 @@
-// The learner's manual and the example programs, run as a learner would run
-// them: every example of help/help_*.rtf and every program of examples/ goes
-// through zeichnix-run.
+// The learner's manuals, help/help_ger.rtf and help/help_eng.rtf: they keep
+// to the RTF subset the help viewer renders, show every keyword, and every
+// example in them runs through zeichnix-run as the manual says.
 //
 // The manuals mark their examples for this test: a group that opens with \f1
-// holds an example that must run clean, a group that opens with \f2 one that
-// must be reported as faulty; \line separates its lines.
+// holds an example that must run clean, a group that opens with \f2 one line
+// that must be reported as faulty; \line separates the lines of an example.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <QImage>
-#include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "zeichnix_run_process.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace zx_test;
 
-const fs::path kSource = ZEICHNIX_SOURCE_DIR;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// ---------------------------------------------------------------------------
 // A scan of an RTF file, just deep enough to find the marked examples and to
 // check that the file keeps to the subset our help viewer renders.
 
@@ -126,63 +109,6 @@ std::string FirstWord(const std::string& line) {
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return word;
 }
-
-// ---------------------------------------------------------------------------
-// Running zeichnix-run.
-
-struct RunResult {
-  int status = -1;
-  std::string json;
-};
-
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    path_ =
-        fs::temp_directory_path() / ("zeichnix-content-" + std::to_string(::getpid()) + "-" + name);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
-
-RunResult RunZeichnix(const fs::path& program, bool english, const fs::path& png) {
-  std::string command = std::string(ZEICHNIX_RUN_PATH) + (english ? " --english" : "");
-  if (!png.empty()) command += " --png " + Quoted(png);
-  command += " " + Quoted(program) + " 2>&1";
-  RunResult run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.json.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
-bool RanClean(const RunResult& run) {
-  return run.status == 0 && run.json.find("\"errors\":[]") != std::string::npos &&
-         run.json.find("\"messages\":[]") != std::string::npos;
-}
-
-bool WasReported(const RunResult& run) {
-  return run.status == 0 && (run.json.find("\"errors\":[]") == std::string::npos ||
-                             run.json.find("\"messages\":[]") == std::string::npos);
-}
-
-// ---------------------------------------------------------------------------
-// The manuals.
 
 struct Manual {
   const char* file;
@@ -295,113 +221,5 @@ INSTANTIATE_TEST_SUITE_P(Help, ManualExampleTest, ::testing::ValuesIn(AllManualE
                            return std::string(c.manual.english ? "English" : "German") +
                                   (c.example.faulty ? "Faulty" : "") + std::to_string(c.index);
                          });
-
-// ---------------------------------------------------------------------------
-// The example programs.
-
-struct Picture {
-  QImage image;
-  long background = -1;
-};
-
-Picture Draw(const fs::path& program, bool english, const fs::path& png) {
-  const RunResult run = RunZeichnix(program, english, png);
-  EXPECT_TRUE(RanClean(run)) << program << "\n" << run.json;
-  Picture picture;
-  picture.image.load(QString::fromStdString(png.string()), "PNG");
-  std::smatch match;
-  if (std::regex_search(run.json, match, std::regex("\"backgroundColor\":(\\d+)")))
-    picture.background = std::stol(match[1]);
-  return picture;
-}
-
-struct ExampleProgram {
-  std::string language;  // the folder: de or en
-  std::string name;
-};
-
-std::vector<ExampleProgram> AllExamplePrograms() {
-  std::vector<ExampleProgram> programs;
-  for (const char* language : {"de", "en"}) {
-    const fs::path folder = kSource / "examples" / language;
-    if (!fs::is_directory(folder)) continue;
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.path().extension() == ".prg")
-        programs.push_back({language, entry.path().filename().string()});
-  }
-  std::sort(programs.begin(), programs.end(),
-            [](const auto& a, const auto& b) { return a.language + a.name < b.language + b.name; });
-  return programs;
-}
-
-void PrintTo(const ExampleProgram& p, std::ostream* out) {
-  *out << p.language << "/" << p.name;
-}
-
-class ExampleProgramTest : public ::testing::TestWithParam<ExampleProgram> {};
-
-TEST_P(ExampleProgramTest, RunsCleanAndDrawsOnTheSheet) {
-  const ExampleProgram& p = GetParam();
-  const fs::path program = kSource / "examples" / p.language / p.name;
-  const std::string bytes = ReadBytes(program);
-  // A program file: Windows-1252 text whose lines end in CR LF.
-  bool crlf_only = true;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) crlf_only = false;
-    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) crlf_only = false;
-  }
-  EXPECT_TRUE(crlf_only) << "every line must end in CR LF";
-  TempDir dir;
-  const Picture picture = Draw(program, p.language == "en", dir.path() / "sheet.png");
-  ASSERT_EQ(picture.image.width(), 851);
-  ASSERT_EQ(picture.image.height(), 601);
-  // Something drawn: a good part of the sheet is not background.
-  long drawn = 0;
-  for (int y = 0; y < picture.image.height(); ++y)
-    for (int x = 0; x < picture.image.width(); ++x) {
-      const QRgb c = picture.image.pixel(x, y);
-      const long value = qRed(c) + 256L * qGreen(c) + 65536L * qBlue(c);
-      drawn += value != picture.background;
-    }
-  EXPECT_GT(drawn, 5000) << "only " << drawn << " pixels differ from the background";
-}
-
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleProgramTest, ::testing::ValuesIn(AllExamplePrograms()),
-                         [](const auto& info) {
-                           std::string name = info.param.language + "_" + info.param.name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
-
-// Each example exists in both languages and draws the same picture in both.
-constexpr const char* kTwins[][2] = {
-    {"haus.prg", "house.prg"},
-    {"stern.prg", "star.prg"},
-    {"spirale.prg", "spiral.prg"},
-    {"blume.prg", "flower.prg"},
-    {"ellipsen_und_boegen.prg", "ellipses_and_arcs.prg"},
-    {"buntglasfenster.prg", "stained_glass.prg"},
-    {"ampel.prg", "traffic_light.prg"},
-};
-
-TEST(ExampleTwins, EveryExampleHasATwinThatDrawsTheSamePicture) {
-  std::set<std::string> listed;
-  for (const auto& twin : kTwins)
-    listed.insert({"de/" + std::string(twin[0]), "en/" + std::string(twin[1])});
-  std::set<std::string> present;
-  for (const ExampleProgram& p : AllExamplePrograms()) present.insert(p.language + "/" + p.name);
-  EXPECT_EQ(present, listed);
-
-  TempDir dir;
-  for (const auto& twin : kTwins) {
-    const Picture german =
-        Draw(kSource / "examples" / "de" / twin[0], false, dir.path() / "de.png");
-    const Picture english =
-        Draw(kSource / "examples" / "en" / twin[1], true, dir.path() / "en.png");
-    EXPECT_FALSE(german.image.isNull());
-    EXPECT_TRUE(german.image == english.image) << twin[0] << " and " << twin[1] << " differ";
-  }
-}
 
 }  // namespace
