@@ -1,14 +1,17 @@
-# Ampel: wt wartet, so wechseln die Lichter wie bei einer echten Ampel
+# Ampel
+# wt wartet, so
+# wechseln die
+# Lichter
 neu
 bt 5
 hf 180 210 240
-# Der Mast
+# Mast
 wf 110 110 110
 wb 16
 sa 425 530
 we
 fay 600
-# Der Kasten: ein Rechteck
+# Kasten
 wf 20 20 20
 wb 4
 sa 355 70
@@ -16,7 +19,7 @@ fax 495
 fay 520
 fax 355
 fay 70
-# Drei Lampen: drei Kreise untereinander
+# drei Lampen
 sa 425 155
 kr 55
 sa 425 295
@@ -24,14 +27,17 @@ kr 55
 sa 425 435
 kr 55
 wa
-# Kasten grau, alle Lampen aus (dunkel)
+# Kasten grau,
+# Lampen aus
 wf 60 60 60
 fl 400 90
 wf 90 80 80
 fl 425 155
 fl 425 295
 fl 425 435
-# Dreimal den ganzen Ablauf: wt 20 wartet 2 Sekunden
+# dreimal;
+# wt 20 wartet
+# 2 Sekunden
 wh 3
 # Rot
 wf 255 0 0
@@ -41,14 +47,14 @@ wt 20
 wf 255 200 0
 fl 425 295
 wt 10
-# Grün: Rot und Gelb aus
+# Grün
 wf 90 80 80
 fl 425 155
 fl 425 295
 wf 0 220 0
 fl 425 435
 wt 20
-# Gelb: Grün aus
+# Gelb
 wf 90 80 80
 fl 425 435
 wf 255 200 0
@@ -58,6 +64,6 @@ wt 10
 wf 90 80 80
 fl 425 295
 ---
-# Zum Schluss bleibt die Ampel rot
+# am Ende rot
 wf 255 0 0
 fl 425 155

@@ -1,15 +1,16 @@
-# Blume: eine Prozedur zeichnet ein Blütenblatt, eine Schleife ruft sie zehnmal auf
+# Blume
+# mit Prozeduren
 neu
 bt 5
 hf 200 230 255
-# Der Stiel
+# Stiel
 wf 30 130 30
 wb 6
 sa 425 590
 we
 fa 425 383
 wa
-# Zwei Blätter am Stiel, gezeichnet von der Prozedur laubblatt
+# zwei Laubblätter
 wb 3
 sa 425 470
 ri 30
@@ -19,7 +20,8 @@ pr laubblatt
 wf 80 190 60
 fl 460 450
 fl 390 450
-# Zehn Blütenblätter: nach jedem Blatt 36 Grad weiter drehen
+# 10 Blütenblätter,
+# je 36 Grad weiter
 wf 200 0 120
 sa 425 260
 ri 0
@@ -27,7 +29,8 @@ wh 10
 pr bluetenblatt
 dr 36
 ---
-# Die Blütenblätter abwechselnd rosa und lila ausmalen
+# ausmalen:
+# rosa und lila
 wf 255 120 200
 fl 462 195
 fl 498 276
@@ -40,14 +43,17 @@ fl 475 316
 fl 388 325
 fl 352 244
 fl 417 185
-# Die Mitte: kr ohne Zahl macht einen Punkt so dick wie das Werkzeug
+# Mitte: kr ohne
+# Zahl macht einen
+# dicken Punkt
 wf 255 200 0
 wb 60
 we
 kr
 wa
 
-# Ein Blütenblatt: zwei Bögen von je 60 Grad, danach schaut das Werkzeug wie vorher
+# Blütenblatt:
+# zwei Bögen
 + bluetenblatt
 we
 br 150 60
@@ -56,7 +62,8 @@ br 150 60
 dr 120
 wa
 +++
-# Ein Laubblatt: wie ein Blütenblatt, nur kleiner
+# Laubblatt:
+# ein kleines Blatt
 + laubblatt
 we
 br 80 60

@@ -1,20 +1,25 @@
-# Buntglasfenster: viele Flächen, jede mit fl ausgemalt
+# Buntglasfenster
+# viele Flächen,
+# jede mit fl gefüllt
 neu
 bt 5
 vz 1
 hf 250 250 245
-# Die Bleistege: schwarz und dick
+# Bleistege: dick
+# und schwarz
 wf 20 20 20
 wb 5
 we
-# Drei Kreise um dieselbe Mitte
+# drei Kreise
 sa 425 300
 kr 270
 sa 425 300
 kr 170
 sa 425 300
 kr 70
-# Acht lange Speichen. Die Variable 1 ist die Richtung, sie wächst jedes Mal um 45 Grad
+# 8 lange Speichen,
+# Variable 1 ist
+# die Richtung
 va 1 0
 wh 8
 wa
@@ -25,7 +30,7 @@ we
 vw 200
 vu 1 45
 ---
-# Acht kurze Speichen im äußeren Ring, dazwischen
+# 8 kurze Speichen
 va 1 23
 wh 8
 wa
@@ -37,10 +42,10 @@ vw 100
 vu 1 45
 ---
 wa
-# Die Mitte
+# Mitte
 wf 255 200 0
 fl 425 300
-# Der mittlere Ring: grün und hellblau im Wechsel
+# mittlerer Ring
 wf 40 170 70
 wf 40 170 70
 fl 471 189
@@ -52,7 +57,7 @@ fl 536 254
 fl 471 411
 fl 314 346
 fl 379 189
-# Der äußere Ring: rot, blau und lila
+# äußerer Ring
 wf 220 30 40
 fl 468 84
 fl 641 343
@@ -72,6 +77,6 @@ fl 608 178
 fl 547 483
 fl 242 422
 fl 303 117
-# Die Wand rund um das Fenster
+# Wand
 wf 90 80 70
 fl 5 5

@@ -1,9 +1,13 @@
-# Ellipsen und Bögen: Regenbogen, Hügel, Atom und Wellen
+# Ellipsen
+# und Bögen
 neu
 bt 5
 hf 215 235 255
-# Regenbogen: sechs Kreisbögen von 270 Grad (links) bis 90 Grad (rechts)
-# Vor jedem Bogen geht das Werkzeug zurück in die Mitte
+# Regenbogen:
+# 6 Kreisbögen
+# von 270 (links)
+# bis 90 (rechts),
+# alle um die Mitte
 wb 12
 we
 wf 230 30 30
@@ -24,14 +28,16 @@ kr 152 270 90
 wf 130 40 180
 sa 250 470
 kr 140 270 90
-# Ein Hügel: ein halber Ellipsenbogen und eine Linie darunter, grün gefüllt
+# Hügel: halbe
+# Ellipse, gefüllt
 wb 3
 wf 40 140 40
 sa 250 470
 kr 130 80 270 90
 fax 120
 fl 250 440
-# Ein Atom: zwei ganze Ellipsen, ein Kreis und ein dicker Punkt in der Mitte
+# Atom: Ellipsen,
+# Kreis und Punkt
 wf 60 60 160
 sa 650 230
 kr 150 45
@@ -44,7 +50,9 @@ wf 220 40 40
 wb 30
 sa 650 230
 kr
-# Wellen: abwechselnd ein Bogen nach rechts und einer nach links
+# Wellen: Bögen
+# nach rechts und
+# nach links
 wf 20 60 200
 wb 3
 sa 0 530

@@ -1,15 +1,19 @@
-# Haus: Wände, Dach, Tür, Fenster und eine Sonne
-# Probier es aus: ändere die Zahlen hinter wf!
+# Haus
+# mit Dach, Tür,
+# Fenster, Sonne
 neu
 bt 10
 hf 150 210 255
-# Die Wiese: eine Linie quer über das Blatt, darunter grün gefüllt
+# Wiese: eine Linie,
+# darunter grün
 wf 40 130 40
 sa 0 450
 we
 fa 850 450
 fl 400 550
-# Die Wände: ein Rechteck, 200 breit und 150 hoch
+# Wände: Rechteck
+# 200 breit,
+# 150 hoch
 wf 90 50 20
 sa 325 450
 ri 0
@@ -19,21 +23,21 @@ dr 90
 vw 200
 dr 90
 ---
-# Das Dach: von der linken oberen Ecke über die Spitze nach rechts
+# Dach
 sa 325 300
 fa 425 200
 fa 525 300
-# Der Schornstein steht auf dem Dach
+# Schornstein
 sa 480 255
 fay 215
 fax 500
 fay 275
-# Die Tür
+# Tür
 sa 405 450
 fay 390
 fax 445
 fay 450
-# Zwei Fenster, jedes ein Quadrat mit 40 Pixeln Seitenlänge
+# zwei Fenster
 sa 345 330
 ri 90
 wh 4
@@ -45,7 +49,9 @@ wh 4
 vw 40
 dr 90
 ---
-# Jetzt wird ausgemalt: fl füllt die Fläche um einen Punkt
+# Ausmalen: fl füllt
+# die Fläche um
+# einen Punkt
 wf 250 230 190
 fl 340 440
 wf 200 40 30
@@ -56,7 +62,7 @@ fl 425 420
 wf 255 255 200
 fl 365 350
 fl 485 350
-# Die Sonne: ein gefüllter Kreis
+# Sonne
 wa
 sa 720 110
 wf 255 220 0

@@ -1,13 +1,15 @@
-# Spirale: Variablen merken sich Zahlen, die sich bei jeder Runde ändern
+# Spirale
+# mit Variablen
 neu
 bt 1
 vz 1
 hf 0 0 0
 sa 425 300
 ri 0
-# v_1 ist die Länge der nächsten Linie
+# Variable 1: Länge
 va 1 2
-# v_2 und v_3 sind der Rot- und der Grünanteil der Farbe
+# Variable 2 und 3:
+# Rot und Grün
 va 2 255
 va 3 0
 wb 2

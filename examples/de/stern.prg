@@ -1,8 +1,11 @@
-# Sterne: ein großer Stern und ein Himmel voller kleiner Sterne
+# Sterne
 neu
 bt 5
 hf 15 20 60
-# Der große Stern: 5 Linien, nach jeder Linie 144 Grad nach rechts drehen
+# großer Stern:
+# 5 Linien, nach
+# jeder 144 Grad
+# nach rechts
 wf 255 200 0
 wb 4
 sa 275 250
@@ -13,7 +16,8 @@ vw 300
 dr 144
 ---
 wa
-# Die Mitte und die fünf Zacken bekommen Farbe
+# Mitte und Zacken
+# ausmalen
 wf 255 120 0
 fl 425 300
 wf 255 230 80
@@ -22,7 +26,9 @@ fl 530 265
 fl 360 388
 fl 425 188
 fl 490 388
-# Kleine Sterne: jeder ist ein Aufruf der Prozedur stern
+# kleine Sterne:
+# jeder ein Aufruf
+# der Prozedur
 wf 255 255 255
 wb 2
 sa 80 70
@@ -48,7 +54,8 @@ pr stern
 sa 420 60
 pr stern
 
-# Die Prozedur stern zeichnet einen kleinen Stern mit der Seitenlänge 24
+# kleiner Stern
+# Seitenlänge 24
 + stern
 ri 90
 we

@@ -1,9 +1,13 @@
-# Ellipses and arcs: rainbow, hill, atom and waves
+# Ellipses
+# and arcs
 new
 cc 5
 bc 215 235 255
-# Rainbow: six arcs of a circle from 270 degrees (left) to 90 degrees (right)
-# Before each arc the tool goes back to the centre
+# Rainbow: six arcs
+# from 270 (left)
+# to 90 (right),
+# each around
+# the same centre
 pw 12
 pd
 pc 230 30 30
@@ -24,14 +28,16 @@ ci 152 270 90
 pc 130 40 180
 sa 250 470
 ci 140 270 90
-# A hill: half an elliptic arc and a line below it, filled green
+# Hill: half an
+# ellipse, filled
 pw 3
 pc 40 140 40
 sa 250 470
 ci 130 80 270 90
 gtx 120
 fl 250 440
-# An atom: two whole ellipses, a circle and a thick dot in the middle
+# Atom: ellipses,
+# circle and dot
 pc 60 60 160
 sa 650 230
 ci 150 45
@@ -44,7 +50,9 @@ pc 220 40 40
 pw 30
 sa 650 230
 ci
-# Waves: one arc to the right and one to the left by turns
+# Waves: arcs to
+# the right and
+# to the left
 pc 20 60 200
 pw 3
 sa 0 530

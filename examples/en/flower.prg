@@ -1,15 +1,16 @@
-# Flower: a procedure draws one petal, a loop calls it ten times
+# Flower
+# with procedures
 new
 cc 5
 bc 200 230 255
-# The stem
+# Stem
 pc 30 130 30
 pw 6
 sa 425 590
 pd
 gt 425 383
 pu
-# Two leaves on the stem, drawn by the procedure leaf
+# Two leaves
 pw 3
 sa 425 470
 di 30
@@ -19,7 +20,8 @@ pr leaf
 pc 80 190 60
 fl 460 450
 fl 390 450
-# Ten petals: turn 36 degrees further after each petal
+# Ten petals, turn
+# 36 degrees each
 pc 200 0 120
 sa 425 260
 di 0
@@ -27,7 +29,8 @@ rp 10
 pr petal
 tr 36
 ---
-# Fill the petals pink and purple by turns
+# Fill them:
+# pink and purple
 pc 255 120 200
 fl 462 195
 fl 498 276
@@ -40,14 +43,17 @@ fl 475 316
 fl 388 325
 fl 352 244
 fl 417 185
-# The middle: ci without a number makes a dot as thick as the tool
+# Middle: ci with
+# no number makes
+# a thick dot
 pc 255 200 0
 pw 60
 pd
 ci
 pu
 
-# One petal: two arcs of 60 degrees each; afterwards the tool faces the same way as before
+# Petal: two arcs
+# of 60 degrees
 + petal
 pd
 br 150 60
@@ -56,7 +62,8 @@ br 150 60
 tr 120
 pu
 +++
-# A leaf: like a petal, only smaller
+# Leaf: a small
+# petal
 + leaf
 pd
 br 80 60

@@ -1,15 +1,19 @@
-# House: walls, roof, door, windows and a sun
-# Try it: change the numbers after pc!
+# House
+# with roof, door,
+# windows, sun
 new
 cc 10
 bc 150 210 255
-# The meadow: a line across the sheet, filled green below it
+# Meadow: a line,
+# green below it
 pc 40 130 40
 sa 0 450
 pd
 gt 850 450
 fl 400 550
-# The walls: a rectangle, 200 wide and 150 high
+# Walls: a rectangle
+# 200 wide,
+# 150 high
 pc 90 50 20
 sa 325 450
 di 0
@@ -19,21 +23,21 @@ tr 90
 fw 200
 tr 90
 ---
-# The roof: from the top left corner over the peak to the right
+# Roof
 sa 325 300
 gt 425 200
 gt 525 300
-# The chimney stands on the roof
+# Chimney
 sa 480 255
 gty 215
 gtx 500
 gty 275
-# The door
+# Door
 sa 405 450
 gty 390
 gtx 445
 gty 450
-# Two windows, each a square with sides of 40 pixels
+# Two windows
 sa 345 330
 di 90
 rp 4
@@ -45,7 +49,9 @@ rp 4
 fw 40
 tr 90
 ---
-# Now we paint: fl fills the area around a point
+# Painting: fl fills
+# the area around
+# a point
 pc 250 230 190
 fl 340 440
 pc 200 40 30
@@ -56,7 +62,7 @@ fl 425 420
 pc 255 255 200
 fl 365 350
 fl 485 350
-# The sun: a filled circle
+# Sun
 pu
 sa 720 110
 pc 255 220 0

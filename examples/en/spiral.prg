@@ -1,13 +1,15 @@
-# Spiral: variables keep numbers that change in every round
+# Spiral
+# with variables
 new
 cc 1
 rt 1
 bc 0 0 0
 sa 425 300
 di 0
-# v_1 is the length of the next line
+# Variable 1: length
 va 1 2
-# v_2 and v_3 are the red and the green part of the colour
+# Variables 2 and 3:
+# red and green
 va 2 255
 va 3 0
 pw 2

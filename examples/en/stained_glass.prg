@@ -1,20 +1,25 @@
-# Stained glass window: many areas, each one filled with fl
+# Stained glass
+# Many areas, each
+# filled with fl
 new
 cc 5
 rt 1
 bc 250 250 245
-# The lead lines: black and thick
+# Lead lines: thick
+# and black
 pc 20 20 20
 pw 5
 pd
-# Three circles around the same centre
+# Three circles
 sa 425 300
 ci 270
 sa 425 300
 ci 170
 sa 425 300
 ci 70
-# Eight long spokes. Variable 1 is the direction, it grows by 45 degrees each time
+# 8 long spokes,
+# variable 1 is
+# the direction
 va 1 0
 rp 8
 pu
@@ -25,7 +30,7 @@ pd
 fw 200
 vr 1 45
 ---
-# Eight short spokes in the outer ring, in between
+# 8 short spokes
 va 1 23
 rp 8
 pu
@@ -37,10 +42,10 @@ fw 100
 vr 1 45
 ---
 pu
-# The middle
+# Middle
 pc 255 200 0
 fl 425 300
-# The middle ring: green and light blue by turns
+# Middle ring
 pc 40 170 70
 pc 40 170 70
 fl 471 189
@@ -52,7 +57,7 @@ fl 536 254
 fl 471 411
 fl 314 346
 fl 379 189
-# The outer ring: red, blue and purple
+# Outer ring
 pc 220 30 40
 fl 468 84
 fl 641 343
@@ -72,6 +77,6 @@ fl 608 178
 fl 547 483
 fl 242 422
 fl 303 117
-# The wall around the window
+# Wall
 pc 90 80 70
 fl 5 5

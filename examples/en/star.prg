@@ -1,8 +1,11 @@
-# Stars: one big star and a sky full of small stars
+# Stars
 new
 cc 5
 bc 15 20 60
-# The big star: 5 lines, turning 144 degrees right after each line
+# Big star:
+# 5 lines, after
+# each one turn
+# right by 144
 pc 255 200 0
 pw 4
 sa 275 250
@@ -13,7 +16,8 @@ fw 300
 tr 144
 ---
 pu
-# The middle and the five points get colour
+# Middle and points
+# get colour
 pc 255 120 0
 fl 425 300
 pc 255 230 80
@@ -22,7 +26,9 @@ fl 530 265
 fl 360 388
 fl 425 188
 fl 490 388
-# Small stars: each one is a call of the procedure star
+# Small stars:
+# each one a call
+# of the procedure
 pc 255 255 255
 pw 2
 sa 80 70
@@ -48,7 +54,8 @@ pr star
 sa 420 60
 pr star
 
-# The procedure star draws a small star with sides of 24
+# Small star
+# sides of 24
 + star
 di 90
 pd

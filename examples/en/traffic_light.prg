@@ -1,14 +1,17 @@
-# Traffic light: wt waits, so the lights change like a real traffic light
+# Traffic light
+# wt waits, so the
+# lights change
+# in turn
 new
 cc 5
 bc 180 210 240
-# The pole
+# Pole
 pc 110 110 110
 pw 16
 sa 425 530
 pd
 gty 600
-# The box: a rectangle
+# Box
 pc 20 20 20
 pw 4
 sa 355 70
@@ -16,7 +19,7 @@ gtx 495
 gty 520
 gtx 355
 gty 70
-# Three lamps: three circles one below the other
+# Three lamps
 sa 425 155
 ci 55
 sa 425 295
@@ -24,14 +27,17 @@ ci 55
 sa 425 435
 ci 55
 pu
-# Box grey, all lamps off (dark)
+# Box grey,
+# lamps off
 pc 60 60 60
 fl 400 90
 pc 90 80 80
 fl 425 155
 fl 425 295
 fl 425 435
-# The whole cycle three times: wt 20 waits 2 seconds
+# Three times;
+# wt 20 waits
+# 2 seconds
 rp 3
 # Red
 pc 255 0 0
@@ -41,14 +47,14 @@ wt 20
 pc 255 200 0
 fl 425 295
 wt 10
-# Green: red and yellow off
+# Green
 pc 90 80 80
 fl 425 155
 fl 425 295
 pc 0 220 0
 fl 425 435
 wt 20
-# Yellow: green off
+# Yellow
 pc 90 80 80
 fl 425 435
 pc 255 200 0
@@ -58,6 +64,6 @@ wt 10
 pc 90 80 80
 fl 425 295
 ---
-# At the end the light stays red
+# Red at the end
 pc 255 0 0
 fl 425 155
