@@ -56,8 +56,9 @@ TEST(LedFontTest, UmlautsAreTheirLettersWithTwoDotsAboveThem) {
   using namespace seg;
   EXPECT_EQ(LedGlyph(QChar(0xC4)), LedGlyph(u'A') | UmlautHigh);
   EXPECT_EQ(LedGlyph(QChar(0xF6)), LedGlyph(u'o') | UmlautLow);
-  // The small a stands as high as a capital, so its dots go above the cell.
-  EXPECT_EQ(LedGlyph(QChar(0xE4)), LedGlyph(u'a') | UmlautHigh);
+  EXPECT_EQ(LedGlyph(QChar(0xE4)), LedGlyph(u'a') | UmlautLow);
+  // The small e stands as high as a capital, so its dots go above the cell.
+  EXPECT_EQ(LedGlyph(QChar(0xEB)), LedGlyph(u'e') | UmlautHigh);
 }
 
 QImage Draw(LedStyle style, const QString& text, QSize size) {
