@@ -134,25 +134,19 @@ void DrawBars(QPainter& p, const Geometry& g, LedPattern bits, const QColor& col
       }
     }
   }
-  // Diagonals run from the inner corner of a quadrant towards the centre
-  // joint and stop short of it, so the bars meeting there stay apart.
+  // Diagonals run from the middle of a corner joint to the middle of the
+  // centre joint, so an X or a K reads as one stroke through the cell.
   const double half = g.t / 2.0;
-  const QPointF centre(g.x[1] + half, g.y[1] + half);
-  const QPointF corners[] = {
-      {g.x[0] + t + 0.5, g.y[0] + t + 0.5},  // H: top left
-      {g.x[2] - 0.5, g.y[0] + t + 0.5},      // J: top right
-      {g.x[0] + t + 0.5, g.y[2] - 0.5},      // K: bottom left
-      {g.x[2] - 0.5, g.y[2] - 0.5},          // M: bottom right
-  };
-  const LedPattern diagonals[] = {H, J, K, M};
+  auto middle = [&](int col, int row) { return QPointF(g.x[col] + half, g.y[row] + half); };
+  const struct {
+    LedPattern bit;
+    QPointF corner;
+  } diagonals[] = {{H, middle(0, 0)}, {J, middle(2, 0)}, {K, middle(0, 2)}, {M, middle(2, 2)}};
   p.setPen(QPen(color, t > 1 ? t * 1.35 : 1.0, Qt::SolidLine, Qt::FlatCap));
   // One-pixel diagonals stay crisp without smoothing.
   p.setRenderHint(QPainter::Antialiasing, t > 1);
-  for (int i = 0; i < 4; ++i) {
-    if (!(bits & diagonals[i])) continue;
-    const QPointF towards = centre - corners[i];
-    p.drawLine(corners[i], corners[i] + towards * 0.85);
-  }
+  for (const auto& [bit, corner] : diagonals)
+    if (bits & bit) p.drawLine(corner, middle(1, 1));
   p.setRenderHint(QPainter::Antialiasing, false);
 }
 
