@@ -97,7 +97,7 @@ constexpr std::array<LedPattern, 95> kAscii = {
     E | G1 | G2 | C | RoundML | RoundMR,                                          // n
     kLowerBox | RoundML | RoundMR | RoundBL | RoundBR,                            // o
     A1 | A2 | B | E | F | G1 | G2,                                                // p
-    A1 | A2 | B | C | F | G1 | G2,                                                // q
+    A1 | A2 | B | C | F | G1 | G2 | RoundTL | RoundML,                            // q
     E | G1 | G2 | RoundML,                                                        // r
     A1 | A2 | F | G1 | G2 | C | D1 | D2 | RoundTL | RoundML | RoundMR | RoundBR,  // s
     I | L | G1 | G2 | D2 | RoundBC,                                               // t
