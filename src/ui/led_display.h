@@ -1,6 +1,8 @@
 #pragma once
 // A label that draws its text as segmented LED characters in fixed cells,
-// from the left inside a thin frame; what does not fit is cut off.
+// from the left inside a thin frame; what does not fit is cut off. Only the
+// lit segments are drawn: unlit ones, even faint, made a row of blanks read
+// as "88888" and a line of text look like noise.
 
 #include <QColor>
 #include <QString>
@@ -21,7 +23,6 @@ class LedDisplay : public QWidget {
   const QString& text() const { return text_; }
   void setLitColor(const QColor& color);
   const QColor& litColor() const { return lit_; }
-  const QColor& unlitColor() const { return unlit_; }
   const QColor& groundColor() const { return ground_; }
   LedStyle style() const { return style_; }
   QSize cellSize() const;
@@ -34,7 +35,6 @@ class LedDisplay : public QWidget {
   QString text_;
   QColor ground_;
   QColor lit_;
-  QColor unlit_;
 };
 
 }  // namespace zx::ui

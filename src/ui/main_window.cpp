@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QToolTip>
 #include <tuple>
 
 #include "colors.h"
@@ -21,6 +23,7 @@
 #include "program_edit.h"
 #include "qt_timers.h"
 #include "sheet_view.h"
+#include "titled_frame.h"
 #include "two_line_button.h"
 #include "win1252.h"
 
@@ -62,6 +65,10 @@ MainWindow::MainWindow(WindowOptions options)
                  Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight);
   setFont(ArialFont(13));
+  // Message boxes and tooltips are windows of their own that do not inherit
+  // this window's font; they take the application's.
+  QApplication::setFont(ArialFont(13));
+  QToolTip::setFont(ArialFont(13));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kButtonFace);
   palette.setColor(QPalette::Button, kButtonFace);
@@ -135,11 +142,11 @@ void MainWindow::CreateControls(const WindowOptions& options) {
 
   // The list and the mode buttons are children of their frames, placed
   // relative to them.
-  GB_Fehler = Place<QGroupBox>(this, "GB_Fehler", {368, 616, 97, 81});
+  GB_Fehler = Place<TitledFrame>(this, "GB_Fehler", {368, 616, 97, 81});
   LB_Fehler = Place<ErrorList>(GB_Fehler, "LB_Fehler", {376 - 368, 637 - 616, 80, 55});
   SetBackground(LB_Fehler, kWindowColor);
 
-  RG_Mode = Place<QGroupBox>(this, "RG_Mode", {80, 616, 105, 81});
+  RG_Mode = Place<TitledFrame>(this, "RG_Mode", {80, 616, 105, 81});
   RB_P = Place<QRadioButton>(RG_Mode, "RB_P", {88 - 80, 632 - 616, 89, 17});
   RB_D = Place<QRadioButton>(RG_Mode, "RB_D", {88 - 80, 653 - 616, 81, 17});
   CB_Sprache = Place<QCheckBox>(RG_Mode, "CB_Sprache", {88 - 80, 672 - 616, 89, 17});
@@ -336,6 +343,7 @@ void MainWindow::CB_SpracheClick() {
 
 void MainWindow::ApplyLanguage() {
   const bool german = engine_.GermanUi();
+  translations_.Use(german);
   auto pick = [german](const char16_t* de, const char16_t* en) {
     return QString::fromUtf16(german ? de : en);
   };

@@ -10,6 +10,7 @@
 #include "engine.h"
 #include "qt_editor.h"
 #include "qt_panel.h"
+#include "qt_translations.h"
 #include "sheet_view.h"
 
 class QCheckBox;
@@ -89,6 +90,7 @@ class MainWindow : public QWidget {
   QtPanel panel_;
   QtEditor editor_;
   Engine engine_;
+  QtTranslations translations_;
 
   QString program_name_;
   bool initialized_ = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "colors.h"
+#include "step_focus.h"
 #include "win1252.h"
 
 namespace zx::ui {
@@ -140,7 +141,7 @@ int QtEditor::LineStart(int index) const {
 }
 
 void QtEditor::Focus() {
-  edit_->setFocus();
+  GiveStepFocus(edit_);
 }
 
 }  // namespace zx::ui

@@ -10,6 +10,7 @@
 #include "error_list.h"
 #include "led_display.h"
 #include "message_boxes.h"
+#include "step_focus.h"
 #include "win1252.h"
 
 namespace zx::ui {
@@ -52,7 +53,7 @@ void QtPanel::SetEntryEnabled(bool enabled) {
 }
 
 void QtPanel::FocusEntry() {
-  c_.entry->setFocus();
+  GiveStepFocus(c_.entry);
 }
 
 std::string QtPanel::EntryText() const {
