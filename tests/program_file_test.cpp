@@ -30,6 +30,7 @@ TEST(ProgramFileTest, ReadsEveryKindOfLineEnd) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadProgramLines(c.bytes), c.lines) << c.bytes;
+    EXPECT_EQ(SplitProgramLines(c.bytes).size(), c.lines.size()) << c.bytes;
     EXPECT_EQ(WriteProgramLines(c.lines), c.written) << c.bytes;
   }
 }

@@ -2,18 +2,23 @@
 
 namespace zx {
 
-std::vector<std::string> ReadProgramLines(std::string_view bytes) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> SplitProgramLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(bytes.substr(start, i - start));
+    lines.push_back(bytes.substr(start, i - start));
     if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  lines.emplace_back(bytes.substr(start));
+  lines.push_back(bytes.substr(start));
   return lines;
+}
+
+std::vector<std::string> ReadProgramLines(std::string_view bytes) {
+  const std::vector<std::string_view> views = SplitProgramLines(bytes);
+  return {views.begin(), views.end()};
 }
 
 std::string WriteProgramLines(const std::vector<std::string>& lines) {

@@ -12,6 +12,8 @@ namespace zx {
 // file of n line ends holds n + 1 lines, the last one empty when the file
 // ends with a line end.
 std::vector<std::string> ReadProgramLines(std::string_view bytes);
+// The same lines as views into `bytes`, for large files.
+std::vector<std::string_view> SplitProgramLines(std::string_view bytes);
 
 // The bytes of a file: the lines joined by CR LF, nothing added.
 std::string WriteProgramLines(const std::vector<std::string>& lines);

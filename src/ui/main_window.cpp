@@ -387,7 +387,7 @@ void MainWindow::B_LadenClick() {
     return;
   }
   // The running program, if any, goes on with the new text.
-  editor_.SetLines(ReadProgramLines(*bytes));
+  editor_.SetLines(SplitProgramLines(*bytes));
   program_name_ = QFileInfo(path).fileName();
   ApplyLanguage();
 }

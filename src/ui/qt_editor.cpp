@@ -67,15 +67,15 @@ std::vector<std::string> QtEditor::Lines() const {
   return lines;
 }
 
-void QtEditor::SetLines(const std::vector<std::string>& lines) {
-  std::size_t size = lines.size();
-  for (const std::string& line : lines) size += line.size();
-  QString text;
-  text.reserve(static_cast<qsizetype>(size));
+void QtEditor::SetLines(const std::vector<std::string_view>& lines) {
+  std::size_t size = lines.empty() ? 0 : lines.size() - 1;
+  for (const std::string_view line : lines) size += line.size();
+  QString text(static_cast<qsizetype>(size), Qt::Uninitialized);
+  QChar* out = text.data();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += QLatin1Char('\n');
+    if (i > 0) *out++ = QLatin1Char('\n');
     for (const char byte : lines[i])
-      text += QChar(static_cast<char16_t>(Win1252ToUnicode(static_cast<unsigned char>(byte))));
+      *out++ = QChar(static_cast<char16_t>(Win1252ToUnicode(static_cast<unsigned char>(byte))));
   }
   // Replaces the text with no format at all and clears the undo history.
   Document()->setPlainText(text);

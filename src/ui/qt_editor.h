@@ -3,6 +3,7 @@
 // as two characters (CR LF), as the core expects; QTextDocument counts one.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ports.h"
@@ -31,7 +32,7 @@ class QtEditor : public ProgramEditor {
   // The whole text as program lines of Windows-1252 bytes, and replaced by
   // them in the editor's plain default look, with a fresh undo history.
   std::vector<std::string> Lines() const;
-  void SetLines(const std::vector<std::string>& lines);
+  void SetLines(const std::vector<std::string_view>& lines);
 
   // Conversions between the core's positions and the document's.
   int Length() const;
