@@ -16,6 +16,9 @@ int main(int argc, char* argv[]) {
 
   zx::ui::WindowOptions options;
   options.settings = zx::LoadUserSettings();
+  const zx::LinkSettings links = zx::LoadLinkSettings();
+  options.feedback_address = links.FeedbackAddress;
+  options.homepage_host = links.HomepageHost;
   zx::ui::MainWindow window(options);
   window.show();
   return QApplication::exec();

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "cp1252.h"
+
 namespace zx {
 
-// Windows-1252 bytes as UTF-8.
-std::string Win1252ToUtf8(std::string_view text);
 // A JSON string literal of Windows-1252 text.
 std::string JsonString(std::string_view win1252);
 // A JSON number that reads back as the same double.

@@ -20,4 +20,18 @@ inline Settings LoadUserSettings() {
   return settings;
 }
 
+// The targets of the window's two links, empty where nothing is configured:
+// the system makes up no address of its own.
+struct LinkSettings {
+  QString FeedbackAddress;
+  QString HomepageHost;
+};
+
+inline LinkSettings LoadLinkSettings() {
+  const QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zeichnix"),
+                       QStringLiteral("Zeichnix"));
+  return {file.value(QStringLiteral("feedbackAddress")).toString().trimmed(),
+          file.value(QStringLiteral("homepageHost")).toString().trimmed()};
+}
+
 }  // namespace zx

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -15,12 +17,17 @@
 #include "colors.h"
 #include "direct_entry.h"
 #include "error_list.h"
+#include "file_dialogs.h"
 #include "fonts.h"
+#include "help_viewer.h"
 #include "led_display.h"
+#include "links.h"
 #include "machine/status.h"
 #include "message_boxes.h"
 #include "picking.h"
 #include "program_edit.h"
+#include "program_file.h"
+#include "program_files.h"
 #include "qt_timers.h"
 #include "sheet_view.h"
 #include "titled_frame.h"
@@ -58,8 +65,20 @@ MainWindow::MainWindow(WindowOptions options)
       boxes_(options.boxes ? *options.boxes : *own_boxes_),
       own_timers_(options.timers ? nullptr : std::make_unique<QtTimers>()),
       timers_(options.timers ? *options.timers : *own_timers_),
+      own_dialogs_(options.dialogs ? nullptr : std::make_unique<QtFileDialogs>()),
+      dialogs_(options.dialogs ? *options.dialogs : *own_dialogs_),
+      own_opener_(options.opener ? nullptr : std::make_unique<DesktopUrlOpener>()),
+      opener_(options.opener ? *options.opener : *own_opener_),
       panel_(controls_, boxes_),
-      engine_(panel_, editor_, timers_, options.settings) {
+      engine_(panel_, editor_, timers_, options.settings),
+      executable_folder_(options.executable_folder.isEmpty()
+                             ? QCoreApplication::applicationDirPath()
+                             : options.executable_folder),
+      help_folders_(HelpFolders(executable_folder_, options.installed_help_folder.isEmpty()
+                                                        ? InstalledHelpFolder()
+                                                        : options.installed_help_folder)),
+      feedback_address_(options.feedback_address),
+      homepage_host_(options.homepage_host) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -118,6 +137,9 @@ void MainWindow::CreateControls(const WindowOptions& options) {
   }
   L_eMail->setText(QStringLiteral("eMail"));
   L_inet->setText(options.homepage_host);
+  // A link with nowhere to go is not shown.
+  L_eMail->setVisible(MailUrl(options.feedback_address).isValid());
+  L_inet->setVisible(HomepageUrl(options.homepage_host).isValid());
 
   for (auto [label, name, left, color] :
        {std::tuple{&L_DS, "L_DS", 495, QColor(0, 0, 255)},
@@ -198,6 +220,11 @@ void MainWindow::ConnectHandlers() {
   connect(B_Start, &QPushButton::clicked, this, [this] { B_StartClick(); });
   connect(B_Stop, &QPushButton::clicked, this, [this] { B_StopClick(); });
   connect(B_Ende, &QPushButton::clicked, this, [this] { B_EndeClick(); });
+  connect(B_Laden, &QPushButton::clicked, this, [this] { B_LadenClick(); });
+  connect(B_Speichern, &QPushButton::clicked, this, [this] { B_SpeichernClick(); });
+  connect(B_Hilfe, &QPushButton::clicked, this, [this] { B_HilfeClick(); });
+  OnClick(L_eMail, [this] { L_eMailClick(); });
+  OnClick(L_inet, [this] { L_inetClick(); });
   LB_Fehler->on_double_click = [this] { LB_FehlerDblClick(); };
   I_Maschine->on_mouse_down = [this](const SheetMouseEvent& e) { I_MaschineMouseDown(e); };
   I_Maschine->on_mouse_up = [this](const SheetMouseEvent& e) { I_MaschineMouseUp(e); };
@@ -229,6 +256,7 @@ void MainWindow::InitializeWindow() {
   panel_.SetDisplayText(Display::Led_L, std::string(5, ' '));
   // Failure, or a folder already there, is of no concern.
   QDir().mkdir(QStringLiteral("programs"));
+  working_programs_ = QDir::current().absoluteFilePath(QStringLiteral("programs"));
   program_name_ = engine_.GermanUi() ? QStringLiteral("ungespeichert") : QStringLiteral("unsaved");
   ApplyLanguage();
 }
@@ -376,6 +404,62 @@ void MainWindow::ApplyLanguage() {
   panel_.SetDisplayText(Display::Led_B,
                         ToWin1252(mode->text() + QStringLiteral("-mode") + QString(12, u' ')));
   setWindowTitle(QLatin1String(kCaptionPrefix) + program_name_);
+}
+
+QString MainWindow::ProgramFolder() const {
+  return zx::ui::ProgramFolder(executable_folder_, working_programs_);
+}
+
+void MainWindow::B_LadenClick() {
+  const QString path = dialogs_.ChooseFileToOpen(this, ProgramFolder(), open_preset_);
+  if (path.isEmpty()) return;
+  open_preset_ = path;
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    boxes_.Show(this, CannotOpenText(path, engine_.GermanUi()), true);
+    return;
+  }
+  // The running program, if any, goes on with the new text.
+  editor_.SetLines(SplitProgramLines(*bytes));
+  program_name_ = QFileInfo(path).fileName();
+  ApplyLanguage();
+}
+
+void MainWindow::B_SpeichernClick() {
+  const QString path =
+      dialogs_.ChooseFileToSave(this, QDir(ProgramFolder()).filePath(program_name_));
+  if (path.isEmpty()) return;
+  if (!WriteWholeFile(path, WriteProgramLines(editor_.Lines()))) {
+    boxes_.Show(this, CannotCreateText(path, engine_.GermanUi()), true);
+    return;
+  }
+  program_name_ = QFileInfo(path).fileName();
+  open_preset_ = program_name_;
+  ApplyLanguage();
+}
+
+void MainWindow::B_HilfeClick() {
+  const bool german = engine_.GermanUi();
+  // Loaded on every click, so the viewer holds the file of the current language.
+  LoadHelp(RE_Hilfe, help_folders_, german);
+  RE_Hilfe->setVisible(RE_Hilfe->isHidden());
+  if (!RE_Hilfe->isHidden()) {
+    B_Hilfe->setGeometry(B_Hilfe->x(), 624, B_Hilfe->width(), 74);
+    B_Hilfe->setCaption(german ? QStringLiteral("Hilfe\r\naus") : QStringLiteral("help\r\noff"));
+  } else {
+    B_Hilfe->setGeometry(B_Hilfe->x(), 664, B_Hilfe->width(), 33);
+    B_Hilfe->setCaption(german ? QStringLiteral("Hilfe") : QStringLiteral("help"));
+  }
+}
+
+void MainWindow::L_eMailClick() {
+  const QUrl url = MailUrl(feedback_address_);
+  if (url.isValid()) opener_.Open(url);
+}
+
+void MainWindow::L_inetClick() {
+  const QUrl url = HomepageUrl(homepage_host_);
+  if (url.isValid()) opener_.Open(url);
 }
 
 }  // namespace zx::ui

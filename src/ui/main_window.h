@@ -4,6 +4,7 @@
 // the machine's own events to the engine.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -24,18 +25,29 @@ namespace zx::ui {
 
 class DirectEntry;
 class ErrorList;
+class FileDialogs;
 class LedDisplay;
 class MessageBoxes;
 class ProgramEdit;
 class QtTimers;
 class TwoLineButton;
+class UrlOpener;
 
 struct WindowOptions {
-  // Left empty, the window makes its own QTimers and real message boxes.
+  // Left empty, the window makes its own QTimers, real message boxes and
+  // file dialogs, and opens links on the desktop.
   Timers* timers = nullptr;
   MessageBoxes* boxes = nullptr;
+  FileDialogs* dialogs = nullptr;
+  UrlOpener* opener = nullptr;
   Settings settings;
-  QString homepage_host = QStringLiteral("example.org");
+  // The links' targets; a link without one is not shown.
+  QString feedback_address;
+  QString homepage_host;
+  // Where "programs" and "help" are looked for; empty: the executable's
+  // folder and the installed help folder.
+  QString executable_folder;
+  QString installed_help_folder;
 };
 
 inline constexpr int kClientWidth = 1017;
@@ -61,6 +73,11 @@ class MainWindow : public QWidget {
   void I_MaschineMouseDown(const SheetMouseEvent& event);
   void I_MaschineMouseUp(const SheetMouseEvent& event);
   void ApplyLanguage();
+  void B_LadenClick();
+  void B_SpeichernClick();
+  void B_HilfeClick();
+  void L_eMailClick();
+  void L_inetClick();
   // A tick of one of the four timers.
   void OnTimer(TimerId id);
 
@@ -81,18 +98,29 @@ class MainWindow : public QWidget {
   template <class F>
   void Forward(F&& call);
   bool AskToLeave();
+  QString ProgramFolder() const;
 
   PanelControls controls_;
   std::unique_ptr<MessageBoxes> own_boxes_;
   MessageBoxes& boxes_;
   std::unique_ptr<QtTimers> own_timers_;
   Timers& timers_;
+  std::unique_ptr<FileDialogs> own_dialogs_;
+  FileDialogs& dialogs_;
+  std::unique_ptr<UrlOpener> own_opener_;
+  UrlOpener& opener_;
   QtPanel panel_;
   QtEditor editor_;
   Engine engine_;
   QtTranslations translations_;
 
   QString program_name_;
+  QString open_preset_;  // the open dialog's name field
+  QString executable_folder_;
+  QString working_programs_;  // the "programs" folder start-up makes
+  QStringList help_folders_;
+  QString feedback_address_;
+  QString homepage_host_;
   bool initialized_ = false;
   bool leaving_ = false;  // B_Ende was answered with Yes
   bool asking_ = false;   // the question is open

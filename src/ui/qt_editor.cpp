@@ -8,6 +8,7 @@
 
 #include "colors.h"
 #include "step_focus.h"
+#include "cp1252.h"
 #include "win1252.h"
 
 namespace zx::ui {
@@ -47,6 +48,39 @@ int QtEditor::LineCount() const {
 std::string QtEditor::Line(int index) const {
   if (index < 0 || index >= LineCount()) return {};
   return ToWin1252(Document()->findBlockByNumber(index).text());
+}
+
+std::vector<std::string> QtEditor::Lines() const {
+  // The raw text keeps every character as it is (toPlainText would turn a
+  // no-break space into a blank) and ends each block with U+2029.
+  const QString text = Document()->toRawText();
+  std::vector<std::string> lines(1);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == QChar::ParagraphSeparator) {
+      lines.emplace_back();
+      continue;
+    }
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+    const int byte = UnicodeToWin1252(c.unicode());
+    lines.back() += byte >= 0 ? static_cast<char>(byte) : '?';
+  }
+  return lines;
+}
+
+void QtEditor::SetLines(const std::vector<std::string_view>& lines) {
+  std::size_t size = lines.empty() ? 0 : lines.size() - 1;
+  for (const std::string_view line : lines) size += line.size();
+  QString text(static_cast<qsizetype>(size), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) *out++ = QLatin1Char('\n');
+    for (const char byte : lines[i])
+      *out++ = QChar(static_cast<char16_t>(Win1252ToUnicode(static_cast<unsigned char>(byte))));
+  }
+  // Replaces the text with no format at all and clears the undo history.
+  Document()->setPlainText(text);
+  edit_->setTextCursor(QTextCursor(Document()));
 }
 
 int QtEditor::Length() const {

@@ -2,6 +2,10 @@
 // The program editor port over a QTextEdit. Positions count every line break
 // as two characters (CR LF), as the core expects; QTextDocument counts one.
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "ports.h"
 
 class QTextEdit;
@@ -24,6 +28,11 @@ class QtEditor : public ProgramEditor {
   int CaretColumn() const override;
   void Focus() override;
   int LineStart(int index) const override;
+
+  // The whole text as program lines of Windows-1252 bytes, and replaced by
+  // them in the editor's plain default look, with a fresh undo history.
+  std::vector<std::string> Lines() const;
+  void SetLines(const std::vector<std::string_view>& lines);
 
   // Conversions between the core's positions and the document's.
   int Length() const;

@@ -3,12 +3,18 @@
 //                        and vz 1, under the window's own QTimers;
 //   ui_measure memory  - resident memory after start-up and after a program
 //                        that takes ten minutes of machine time, run in the
-//                        window on the virtual clock.
+//                        window on the virtual clock;
+//   ui_measure open    - a program file of 500,000 lines (10 MB) opened with
+//                        B_Laden, from the dialog's OK until the editor has
+//                        painted the text and the window takes input again,
+//                        and saved again with B_Speichern.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
@@ -18,7 +24,9 @@
 #include <vector>
 
 #include "direct_entry.h"
+#include "file_dialogs.h"
 #include "main_window.h"
+#include "program_edit.h"
 #include "qt_timers.h"
 #include "virtual_clock.h"
 
@@ -116,6 +124,67 @@ int MemoryUse() {
   return 0;
 }
 
+// Dialogs that choose at once and start the stopwatch at their OK.
+class StopwatchDialogs : public zx::ui::FileDialogs {
+ public:
+  QString ChooseFileToOpen(QWidget*, const QString&, const QString&) override {
+    watch.start();
+    return open;
+  }
+  QString ChooseFileToSave(QWidget*, const QString&) override {
+    watch.start();
+    return save;
+  }
+  QString open, save;
+  QElapsedTimer watch;
+};
+
+int OpenTiming(int runs) {
+  QTemporaryDir folder;
+  StopwatchDialogs dialogs;
+  dialogs.open = folder.filePath("gross.prg");
+  dialogs.save = folder.filePath("kopie.prg");
+  {
+    // 500,000 lines of 18 characters and CR LF: 10,000,000 bytes.
+    std::string bytes;
+    bytes.reserve(10'000'000);
+    char line[32];
+    for (int i = 0; i < 500'000; ++i) {
+      std::snprintf(line, sizeof line, "vw %3d # Nr %06d\r\n", i % 1000, i);
+      bytes += line;
+    }
+    QFile file(dialogs.open);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    std::printf("file: %zu bytes, 500000 lines\n", bytes.size());
+  }
+  zx::VirtualClock clock;
+  zx::ui::WindowOptions options;
+  options.timers = &clock;
+  options.dialogs = &dialogs;
+  MainWindow window(options);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  auto* editor = window.findChild<zx::ui::ProgramEdit*>("RE_Programm");
+  for (int i = 0; i < runs; ++i) {
+    editor->document()->setPlainText(QStringLiteral("we"));
+    QCoreApplication::processEvents();
+    window.B_LadenClick();
+    const double filled = dialogs.watch.nsecsElapsed() / 1e6;
+    editor->viewport()->repaint();
+    const double painted = dialogs.watch.nsecsElapsed() / 1e6;
+    QCoreApplication::processEvents();
+    const double idle = dialogs.watch.nsecsElapsed() / 1e6;
+    std::printf(
+        "open: text in the editor %.0f ms, painted %.0f ms, events done %.0f ms (%d blocks)\n",
+        filled, painted, idle, editor->document()->blockCount());
+    window.B_SpeichernClick();
+    std::printf("save: %.0f ms (%lld bytes)\n", dialogs.watch.nsecsElapsed() / 1e6,
+                static_cast<long long>(QFile(dialogs.save).size()));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -124,6 +193,7 @@ int main(int argc, char* argv[]) {
   const std::string what = argc > 1 ? argv[1] : "timing";
   if (what == "timing") return Timing(argc > 2 ? std::atoi(argv[2]) : 10);
   if (what == "memory") return MemoryUse();
-  std::fprintf(stderr, "usage: ui_measure timing [runs] | memory\n");
+  if (what == "open") return OpenTiming(argc > 2 ? std::atoi(argv[2]) : 3);
+  std::fprintf(stderr, "usage: ui_measure timing [runs] | memory | open [runs]\n");
   return 2;
 }

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -13,13 +15,16 @@
 #include <QTest>
 #include <QTextEdit>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "direct_entry.h"
 #include "error_list.h"
+#include "file_dialogs.h"
 #include "led_display.h"
+#include "links.h"
 #include "main_window.h"
 #include "message_boxes.h"
 #include "program_edit.h"
@@ -56,15 +61,66 @@ class RecordingBoxes : public MessageBoxes {
   std::deque<bool> answers;  // No when empty
 };
 
+// File dialogs that record how they were shown and give the answers queued.
+class FakeFileDialogs : public FileDialogs {
+ public:
+  struct Shown {
+    bool save;
+    QString folder;  // of the open dialog
+    QString preset;
+  };
+  QString ChooseFileToOpen(QWidget*, const QString& folder, const QString& preset) override {
+    shown.push_back({false, folder, preset});
+    return Next();
+  }
+  QString ChooseFileToSave(QWidget*, const QString& preset) override {
+    shown.push_back({true, QString(), preset});
+    return Next();
+  }
+  std::vector<Shown> shown;
+  std::deque<QString> answers;  // cancelled when empty
+
+ private:
+  QString Next() {
+    if (answers.empty()) return {};
+    const QString answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+class RecordingOpener : public UrlOpener {
+ public:
+  void Open(const QUrl& url) override { opened.push_back(url); }
+  std::vector<QUrl> opened;
+};
+
+// A path in the scratch working directory of the tests.
+inline QString Scratch(const QString& name) {
+  return QDir::current().absoluteFilePath(name);
+}
+
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewWindow(); }
-  // Replaces the window by a freshly started one.
-  void NewWindow() {
+  void SetUp() override {
+    // The folders of files that tests make, emptied for each test.
+    for (const char* folder : {"exe", "installed-help", "programs", "elsewhere"})
+      QDir(Scratch(QLatin1String(folder))).removeRecursively();
+    NewWindow();
+  }
+  // Replaces the window by a freshly started one. The executable's folder
+  // and the installed help folder lie in the scratch folder, and do not
+  // exist until a test makes them.
+  void NewWindow(const std::function<void(WindowOptions&)>& adjust = {}) {
     window.reset();
     WindowOptions options;
     options.timers = &clock;
     options.boxes = &boxes;
+    options.dialogs = &dialogs;
+    options.opener = &opener;
+    options.executable_folder = Scratch(QStringLiteral("exe"));
+    options.installed_help_folder = Scratch(QStringLiteral("installed-help"));
+    if (adjust) adjust(options);
     window = std::make_unique<MainWindow>(options);
     clock.SetTickHandler([this](TimerId id) { window->OnTimer(id); });
     window->show();
@@ -121,6 +177,8 @@ class WindowTest : public ::testing::Test {
 
   VirtualClock clock;
   RecordingBoxes boxes;
+  FakeFileDialogs dialogs;
+  RecordingOpener opener;
   std::unique_ptr<MainWindow> window;
 };
 

@@ -1,0 +1,23 @@
+#pragma once
+// Windows-1252, the character set of every text of the machine, and its
+// crossing to Unicode. The five bytes that Windows-1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) keep the C1 code points of the same number,
+// so every byte string crosses both ways unchanged.
+
+#include <string>
+#include <string_view>
+
+namespace zx {
+
+// The code point of one byte.
+char32_t Win1252ToUnicode(unsigned char byte);
+// The byte of a code point, or -1 when Windows-1252 has none.
+int UnicodeToWin1252(char32_t code_point);
+
+// Windows-1252 bytes as UTF-8.
+std::string Win1252ToUtf8(std::string_view text);
+// Appends one code point as UTF-8; surrogates and values beyond U+10FFFF
+// become U+FFFD.
+void AppendUtf8(std::string& out, char32_t code_point);
+
+}  // namespace zx

@@ -1,0 +1,47 @@
+#include "file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace zx::ui {
+
+namespace {
+
+void Prepare(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilter(QLatin1String(kProgramFilter));
+  // Any name is taken; whether the file opens is found out afterwards.
+  dialog.setFileMode(QFileDialog::AnyFile);
+}
+
+QString Chosen(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace
+
+QString QtFileDialogs::ChooseFileToOpen(QWidget* parent, const QString& folder,
+                                        const QString& preset) {
+  QFileDialog dialog(parent);
+  Prepare(dialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setDirectory(folder);
+  // A path of another folder leads the dialog there, as the last open did.
+  if (!preset.isEmpty()) dialog.selectFile(preset);
+  return Chosen(dialog);
+}
+
+QString QtFileDialogs::ChooseFileToSave(QWidget* parent, const QString& preset) {
+  QFileDialog dialog(parent);
+  Prepare(dialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QLatin1String(kProgramSuffix));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  dialog.setDirectory(QFileInfo(preset).absolutePath());
+  dialog.selectFile(preset);
+  return Chosen(dialog);
+}
+
+}  // namespace zx::ui

@@ -1,0 +1,28 @@
+#pragma once
+// Program files on disk: where the dialogs start, reading and writing whole
+// files, and the reports of failures.
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace zx::ui {
+
+// The "programs" folder beside the executable when it exists; otherwise the
+// one that start-up creates in the working directory, since an installed
+// executable's folder holds none and cannot be written.
+QString ProgramFolder(const QString& executable_folder, const QString& working_folder);
+
+// The file's bytes, or none when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const QString& path);
+
+// Writes to a temporary file beside the target and renames it over the
+// target only once all is written, so the old file survives any failure.
+// A read-only file is not replaced. False on any failure.
+bool WriteWholeFile(const QString& path, const std::string& bytes);
+
+// The texts of the error boxes: they name the file and the failure.
+QString CannotOpenText(const QString& path, bool german);
+QString CannotCreateText(const QString& path, bool german);
+
+}  // namespace zx::ui
