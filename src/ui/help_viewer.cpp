@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QScrollBar>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -64,15 +65,24 @@ void LoadHelp(QTextEdit* viewer, const QStringList& folders, bool german) {
   // A read-only text needs no history of its loads.
   document->setUndoRedoEnabled(false);
   document->clear();
+  // Room round the text and between paragraphs, so the manual reads easily.
+  document->setDocumentMargin(10);
   const QString name = german ? QStringLiteral("help_ger.rtf") : QStringLiteral("help_eng.rtf");
+  bool found = false;
   for (const QString& folder : folders) {
     if (const auto bytes = ReadWholeFile(QDir(folder).filePath(name))) {
       RenderDocument(ReadRtf(*bytes), document);
-      return;
+      found = true;
+      break;
     }
   }
-  QTextCursor(document).insertText(german ? QStringLiteral("Hilfedatei nicht gefunden")
-                                          : QStringLiteral("Helpfile not found"));
+  if (!found)
+    QTextCursor(document).insertText(german ? QStringLiteral("Hilfedatei nicht gefunden")
+                                            : QStringLiteral("Helpfile not found"));
+  // The viewer's caret was pushed along by the inserted text; the reader
+  // starts at the top.
+  viewer->moveCursor(QTextCursor::Start);
+  viewer->verticalScrollBar()->setValue(0);
 }
 
 void RenderDocument(const RtfDocument& document, QTextDocument* target) {
@@ -83,6 +93,7 @@ void RenderDocument(const RtfDocument& document, QTextDocument* target) {
   for (const RtfParagraph& paragraph : document.paragraphs) {
     QTextBlockFormat block;
     block.setAlignment(AlignmentOf(paragraph.alignment));
+    block.setBottomMargin(3);
     if (first)
       cursor.setBlockFormat(block);
     else

@@ -2,6 +2,7 @@
 // folders, what it shows of a document, and the two links.
 
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -54,6 +55,17 @@ TEST_F(HelpTest, EachClickLoadsTheHelpOfTheLanguageAndTogglesIt) {
   EXPECT_EQ(Shown(), "English help");
   ClickHelp();
   ExpectShown(false, "help");
+}
+
+TEST_F(HelpTest, ALongHelpOpensAtItsTop) {
+  std::string rtf = R"({\rtf1 )";
+  for (int i = 0; i < 300; ++i) rtf += "Zeile " + std::to_string(i) + R"(\par )";
+  WriteBytes(Scratch("exe/help/help_ger.rtf"), rtf + "}");
+  ClickHelp();
+  QApplication::processEvents();
+  EXPECT_EQ(Viewer()->textCursor().position(), 0);
+  EXPECT_EQ(Viewer()->verticalScrollBar()->value(), 0);
+  EXPECT_GT(Viewer()->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(HelpTest, WithoutAHelpFileOneLineSaysSo) {
