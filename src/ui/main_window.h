@@ -12,9 +12,11 @@
 #include "qt_panel.h"
 #include "sheet_view.h"
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
@@ -22,6 +24,7 @@ class QTextEdit;
 namespace zx::ui {
 
 class DirectEntry;
+class DrawingDesktop;
 class ErrorList;
 class LedDisplay;
 class MessageBoxes;
@@ -33,8 +36,13 @@ struct WindowOptions {
   // Left empty, the window makes its own QTimers and real message boxes.
   Timers* timers = nullptr;
   MessageBoxes* boxes = nullptr;
+  // Left empty, the window uses the real save and print dialogs and clipboard.
+  DrawingDesktop* drawing = nullptr;
   Settings settings;
   QString homepage_host = QStringLiteral("example.org");
+  // The program file named on the command line, to be opened once the
+  // window has started; empty for none.
+  QString start_file;
 };
 
 inline constexpr int kClientWidth = 1017;
@@ -59,12 +67,18 @@ class MainWindow : public QWidget {
   void CB_SpracheClick();
   void I_MaschineMouseDown(const SheetMouseEvent& event);
   void I_MaschineMouseUp(const SheetMouseEvent& event);
+  // The sheet's context menu: the drawing can be saved, copied and printed.
+  void I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modifiers);
+  void SaveDrawing();
+  void CopyDrawing();
+  void PrintDrawing();
   void ApplyLanguage();
   // A tick of one of the four timers.
   void OnTimer(TimerId id);
 
   Engine& engine() { return engine_; }
   const QString& programName() const { return program_name_; }
+  const QString& startFile() const { return start_file_; }
   // The window's own timers, when it made them.
   QtTimers* qtTimers() { return own_timers_.get(); }
 
@@ -80,17 +94,24 @@ class MainWindow : public QWidget {
   template <class F>
   void Forward(F&& call);
   bool AskToLeave();
+  void CreateDrawingMenu();
+  // The sheet as it is now, as a picture.
+  QImage SheetImage();
 
   PanelControls controls_;
   std::unique_ptr<MessageBoxes> own_boxes_;
   MessageBoxes& boxes_;
   std::unique_ptr<QtTimers> own_timers_;
   Timers& timers_;
+  std::unique_ptr<DrawingDesktop> own_drawing_;
+  DrawingDesktop& drawing_;
   QtPanel panel_;
   QtEditor editor_;
   Engine engine_;
 
   QString program_name_;
+  QString start_file_;
+  QString drawing_folder_;  // where the last drawing was saved
   bool initialized_ = false;
   bool leaving_ = false;  // B_Ende was answered with Yes
   bool asking_ = false;   // the question is open
@@ -124,6 +145,10 @@ class MainWindow : public QWidget {
   QPushButton* B_Stop = nullptr;
   QPushButton* B_Ende = nullptr;
   TwoLineButton* B_Hilfe = nullptr;
+  QMenu* drawing_menu_ = nullptr;
+  QAction* save_drawing_ = nullptr;
+  QAction* copy_drawing_ = nullptr;
+  QAction* print_drawing_ = nullptr;
 };
 
 }  // namespace zx::ui

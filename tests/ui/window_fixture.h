@@ -7,17 +7,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "direct_entry.h"
+#include "drawing_desktop.h"
 #include "error_list.h"
 #include "led_display.h"
 #include "main_window.h"
@@ -56,6 +60,30 @@ class RecordingBoxes : public MessageBoxes {
   std::deque<bool> answers;  // No when empty
 };
 
+// Answers the save dialog with a prepared path, keeps what is copied, and
+// sets the printer up as the test says.
+class RecordingDrawing : public DrawingDesktop {
+ public:
+  struct SaveQuestion {
+    QString title, filter, suggested_path;
+  };
+  QString AskSavePath(QWidget*, const QString& title, const QString& filter,
+                      const QString& suggested_path) override {
+    save_questions.push_back({title, filter, suggested_path});
+    return save_answer;
+  }
+  void CopyImage(const QImage& image) override { copied.push_back(image); }
+  bool SetUpPrinter(QWidget*, QPrinter& printer) override {
+    printer_orientation = printer.pageLayout().orientation();
+    return set_up_printer && set_up_printer(printer);
+  }
+  std::vector<SaveQuestion> save_questions;
+  QString save_answer;  // empty: cancelled
+  std::vector<QImage> copied;
+  std::function<bool(QPrinter&)> set_up_printer;  // none: cancelled
+  QPageLayout::Orientation printer_orientation = QPageLayout::Portrait;
+};
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { NewWindow(); }
@@ -65,6 +93,7 @@ class WindowTest : public ::testing::Test {
     WindowOptions options;
     options.timers = &clock;
     options.boxes = &boxes;
+    options.drawing = &drawing;
     window = std::make_unique<MainWindow>(options);
     clock.SetTickHandler([this](TimerId id) { window->OnTimer(id); });
     window->show();
@@ -121,6 +150,7 @@ class WindowTest : public ::testing::Test {
 
   VirtualClock clock;
   RecordingBoxes boxes;
+  RecordingDrawing drawing;
   std::unique_ptr<MainWindow> window;
 };
 
