@@ -1,16 +1,57 @@
 // The desktop program: one window, German, in program mode.
 
 #include <QApplication>
+#include <QFile>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "command_line.h"
 #include "engine.h"
 #include "main_window.h"
 #include "user_settings.h"
 
+namespace {
+
+std::vector<std::string> Arguments(int argc, char* argv[]) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+// Help and version, or the usage for a faulty command line; -1 to go on.
+int Answer(const zx::CommandLine& line) {
+  switch (line.action) {
+    case zx::CommandLine::Action::Help:
+      std::cout << zx::kZeichnixUsage;
+      return 0;
+    case zx::CommandLine::Action::Version:
+      std::cout << "zeichnix " ZEICHNIX_VERSION "\n";
+      return 0;
+    case zx::CommandLine::Action::Usage:
+      std::cerr << "zeichnix: " << line.error << '\n' << zx::kZeichnixUsage;
+      return 2;
+    case zx::CommandLine::Action::Start:
+      break;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Help and version need no display: answered before Qt looks for one.
+  zx::CommandLine line;
+  if (zx::AsksForHelpOrVersion(Arguments(argc, argv), line)) return Answer(line);
+
   QApplication app(argc, argv);
+  // QApplication has taken out its own options; what is left is ours.
+  line = zx::ParseCommandLine(Arguments(argc, argv));
+  if (const int status = Answer(line); status >= 0) return status;
+
   // The application title names the program on the desktop (its window
   // class). It is not the display name, which Qt would append to the caption.
   QApplication::setApplicationName(QString::fromLatin1(zx::kApplicationTitle));
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ZEICHNIX_APP_ID));
   // One style everywhere, so the fixed layout looks as designed on any desktop.
   QApplication::setStyle(QStringLiteral("Fusion"));
 
@@ -19,6 +60,7 @@ int main(int argc, char* argv[]) {
   const zx::LinkSettings links = zx::LoadLinkSettings();
   options.feedback_address = links.FeedbackAddress;
   options.homepage_host = links.HomepageHost;
+  options.start_file = QFile::decodeName(line.file.c_str());
   zx::ui::MainWindow window(options);
   window.show();
   return QApplication::exec();

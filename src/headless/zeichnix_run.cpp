@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <QImage>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,10 +11,12 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "headless_machine.h"
 #include "json.h"
-#include "user_settings.h"
+#include "png_writer.h"
+#include "read_settings.h"
 
 namespace zx {
 namespace {
@@ -24,7 +25,8 @@ constexpr const char* kUsage =
     "usage: zeichnix-run [--english] [--png FILE] [--program-out FILE] [--max-virtual-ms N] "
     "PROGRAM.prg\n"
     "       zeichnix-run [--english] [--png FILE] [--max-virtual-ms N] --direct\n"
-    "                    (direct-mode lines from standard input)\n";
+    "                    (direct-mode lines from standard input)\n"
+    "       zeichnix-run --help | --version\n";
 
 struct Options {
   bool english = false;
@@ -75,20 +77,6 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
   return static_cast<bool>(out.flush());
-}
-
-bool WritePng(const Sheet& sheet, const std::string& path) {
-  QImage image(Sheet::kWidth, Sheet::kHeight, QImage::Format_RGB32);
-  const std::vector<Color>& pixels = sheet.Pixels();
-  for (int y = 0; y < Sheet::kHeight; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < Sheet::kWidth; ++x) {
-      const auto c =
-          static_cast<std::uint32_t>(pixels[static_cast<std::size_t>(y) * Sheet::kWidth + x]);
-      row[x] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    }
-  }
-  return image.save(QString::fromStdString(path), "PNG");
 }
 
 std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms) {
@@ -146,6 +134,15 @@ bool RunDirect(HeadlessMachine& m, std::int64_t limit, bool interactive) {
 }
 
 int Main(int argc, char** argv) {
+  const std::string_view first = argc == 2 ? argv[1] : "";
+  if (first == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (first == "--version") {
+    std::cout << "zeichnix-run " ZEICHNIX_VERSION "\n";
+    return 0;
+  }
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::cerr << kUsage;
@@ -157,7 +154,7 @@ int Main(int argc, char** argv) {
     return 2;
   }
 
-  HeadlessMachine m(LoadUserSettings());
+  HeadlessMachine m(ReadUserSettings());
   m.engine.SetGermanUi(!options.english);
   m.StartUp();
   const std::int64_t limit = options.max_virtual_ms;
@@ -173,7 +170,7 @@ int Main(int argc, char** argv) {
 
   std::cout << Report(m, m.clock.Now()) << '\n';
   int status = ended ? 0 : 3;
-  if (!options.png.empty() && !WritePng(m.engine.GetSheet(), options.png)) {
+  if (!options.png.empty() && !WritePngFile(m.engine.GetSheet(), options.png)) {
     std::cerr << "zeichnix-run: cannot write " << options.png << '\n';
     status = 2;
   }

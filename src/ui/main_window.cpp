@@ -5,17 +5,22 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <QToolTip>
 #include <tuple>
 
 #include "colors.h"
 #include "direct_entry.h"
+#include "drawing_desktop.h"
 #include "error_list.h"
 #include "file_dialogs.h"
 #include "fonts.h"
@@ -25,6 +30,7 @@
 #include "machine/status.h"
 #include "message_boxes.h"
 #include "picking.h"
+#include "png_writer.h"
 #include "program_edit.h"
 #include "program_file.h"
 #include "program_files.h"
@@ -69,6 +75,8 @@ MainWindow::MainWindow(WindowOptions options)
       dialogs_(options.dialogs ? *options.dialogs : *own_dialogs_),
       own_opener_(options.opener ? nullptr : std::make_unique<DesktopUrlOpener>()),
       opener_(options.opener ? *options.opener : *own_opener_),
+      own_drawing_(options.drawing ? nullptr : std::make_unique<QtDrawingDesktop>()),
+      drawing_(options.drawing ? *options.drawing : *own_drawing_),
       panel_(controls_, boxes_),
       engine_(panel_, editor_, timers_, options.settings),
       executable_folder_(options.executable_folder.isEmpty()
@@ -78,7 +86,8 @@ MainWindow::MainWindow(WindowOptions options)
                                                         ? InstalledHelpFolder()
                                                         : options.installed_help_folder)),
       feedback_address_(options.feedback_address),
-      homepage_host_(options.homepage_host) {
+      homepage_host_(options.homepage_host),
+      start_file_(options.start_file) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -98,6 +107,7 @@ MainWindow::MainWindow(WindowOptions options)
   setAutoFillBackground(true);
 
   CreateControls(options);
+  CreateDrawingMenu();
   SetTabOrder();
   ConnectHandlers();
   if (own_timers_) own_timers_->SetTickHandler([this](TimerId id) { OnTimer(id); });
@@ -228,6 +238,9 @@ void MainWindow::ConnectHandlers() {
   LB_Fehler->on_double_click = [this] { LB_FehlerDblClick(); };
   I_Maschine->on_mouse_down = [this](const SheetMouseEvent& e) { I_MaschineMouseDown(e); };
   I_Maschine->on_mouse_up = [this](const SheetMouseEvent& e) { I_MaschineMouseUp(e); };
+  I_Maschine->on_context_menu = [this](QPoint global, Qt::KeyboardModifiers modifiers) {
+    I_MaschineContextMenu(global, modifiers);
+  };
   E_Direktmode->on_key_down = [this](int key) { E_DirektmodeKeyDown(key); };
   RE_Programm->on_character_key = [this](int key) { RE_ProgrammKeyPress(key); };
 }
@@ -326,6 +339,80 @@ void MainWindow::I_MaschineMouseUp(const SheetMouseEvent& event) {
   if (RB_P->isChecked())
     RE_Programm->setTextCursor(AppendToSelectionEndLine(RE_Programm->textCursor(), suffix));
   if (RB_D->isChecked()) AppendToEntry(E_Direktmode, suffix);
+}
+
+void MainWindow::CreateDrawingMenu() {
+  drawing_menu_ = new QMenu(this);
+  drawing_menu_->setObjectName(QStringLiteral("drawingMenu"));
+  save_drawing_ = drawing_menu_->addAction(QString(), this, [this] { SaveDrawing(); });
+  copy_drawing_ = drawing_menu_->addAction(QString(), this, [this] { CopyDrawing(); });
+  print_drawing_ = drawing_menu_->addAction(QString(), this, [this] { PrintDrawing(); });
+  save_drawing_->setObjectName(QStringLiteral("saveDrawing"));
+  copy_drawing_->setObjectName(QStringLiteral("copyDrawing"));
+  print_drawing_->setObjectName(QStringLiteral("printDrawing"));
+}
+
+void MainWindow::I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modifiers) {
+  // With the pick key the right button picks a point instead.
+  if (PickKeyHeld(modifiers)) return;
+  const bool german = engine_.GermanUi();
+  save_drawing_->setText(german ? QString::fromUtf16(u"Zeichnung speichern \u2026")
+                                : QString::fromUtf16(u"Save drawing \u2026"));
+  copy_drawing_->setText(german ? QStringLiteral("Zeichnung kopieren")
+                                : QStringLiteral("Copy drawing"));
+  print_drawing_->setText(german ? QString::fromUtf16(u"Drucken \u2026")
+                                 : QString::fromUtf16(u"Print \u2026"));
+  drawing_menu_->popup(global);
+}
+
+QImage MainWindow::SheetImage() {
+  I_Maschine->Sync();
+  return I_Maschine->image();
+}
+
+void MainWindow::SaveDrawing() {
+  const bool german = engine_.GermanUi();
+  // Named after the program, in the folder of the last drawing, else the
+  // user's pictures.
+  const bool unsaved =
+      program_name_ == QLatin1String("ungespeichert") || program_name_ == QLatin1String("unsaved");
+  const QString name = unsaved ? (german ? QStringLiteral("zeichnung") : QStringLiteral("drawing"))
+                               : QFileInfo(program_name_).completeBaseName();
+  QString folder = drawing_folder_;
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  const QString path = drawing_.AskSavePath(
+      this, german ? QStringLiteral("Zeichnung speichern") : QStringLiteral("Save drawing"),
+      german ? QStringLiteral("PNG-Bilder (*.png)") : QStringLiteral("PNG images (*.png)"),
+      QDir(folder).filePath(name + QStringLiteral(".png")));
+  if (path.isEmpty()) return;
+  if (WritePngFile(engine_.GetSheet(), QFile::encodeName(path).toStdString())) {
+    drawing_folder_ = QFileInfo(path).absolutePath();
+  } else {
+    boxes_.Show(this,
+                (german ? QStringLiteral("Die Zeichnung konnte nicht in \"%1\" gespeichert werden.")
+                        : QStringLiteral("The drawing could not be saved to \"%1\"."))
+                    .arg(QDir::toNativeSeparators(path)),
+                true);
+  }
+}
+
+void MainWindow::CopyDrawing() {
+  drawing_.CopyImage(SheetImage());
+}
+
+void MainWindow::PrintDrawing() {
+  QPrinter printer(QPrinter::HighResolution);
+  // The sheet is wider than high.
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(QStringLiteral("Zeichnix - ") + program_name_);
+  if (!drawing_.SetUpPrinter(this, printer)) return;
+  if (!PrintImage(printer, SheetImage())) {
+    boxes_.Show(this,
+                engine_.GermanUi() ? QStringLiteral("Der Drucker konnte nicht gestartet werden.")
+                                   : QStringLiteral("The printer could not be started."),
+                true);
+  }
 }
 
 bool MainWindow::AskToLeave() {

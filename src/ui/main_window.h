@@ -14,9 +14,11 @@
 #include "qt_translations.h"
 #include "sheet_view.h"
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
@@ -24,6 +26,7 @@ class QTextEdit;
 namespace zx::ui {
 
 class DirectEntry;
+class DrawingDesktop;
 class ErrorList;
 class FileDialogs;
 class LedDisplay;
@@ -40,14 +43,19 @@ struct WindowOptions {
   MessageBoxes* boxes = nullptr;
   FileDialogs* dialogs = nullptr;
   UrlOpener* opener = nullptr;
+  // Left empty, the window uses the real save and print dialogs and clipboard.
+  DrawingDesktop* drawing = nullptr;
   Settings settings;
   // The links' targets; a link without one is not shown.
   QString feedback_address;
   QString homepage_host;
-  // Where "programs" and "help" are looked for; empty: the executable's
-  // folder and the installed help folder.
+  // Where "programs" and "help" are looked for; empty: the executable folder
+  // and the installed help folder.
   QString executable_folder;
   QString installed_help_folder;
+  // The program file named on the command line, to be opened once the
+  // window has started; empty for none.
+  QString start_file;
 };
 
 inline constexpr int kClientWidth = 1017;
@@ -72,6 +80,11 @@ class MainWindow : public QWidget {
   void CB_SpracheClick();
   void I_MaschineMouseDown(const SheetMouseEvent& event);
   void I_MaschineMouseUp(const SheetMouseEvent& event);
+  // The sheet's context menu: the drawing can be saved, copied and printed.
+  void I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modifiers);
+  void SaveDrawing();
+  void CopyDrawing();
+  void PrintDrawing();
   void ApplyLanguage();
   void B_LadenClick();
   void B_SpeichernClick();
@@ -83,6 +96,7 @@ class MainWindow : public QWidget {
 
   Engine& engine() { return engine_; }
   const QString& programName() const { return program_name_; }
+  const QString& startFile() const { return start_file_; }
   // The window's own timers, when it made them.
   QtTimers* qtTimers() { return own_timers_.get(); }
 
@@ -99,6 +113,9 @@ class MainWindow : public QWidget {
   void Forward(F&& call);
   bool AskToLeave();
   QString ProgramFolder() const;
+  void CreateDrawingMenu();
+  // The sheet as it is now, as a picture.
+  QImage SheetImage();
 
   PanelControls controls_;
   std::unique_ptr<MessageBoxes> own_boxes_;
@@ -109,6 +126,8 @@ class MainWindow : public QWidget {
   FileDialogs& dialogs_;
   std::unique_ptr<UrlOpener> own_opener_;
   UrlOpener& opener_;
+  std::unique_ptr<DrawingDesktop> own_drawing_;
+  DrawingDesktop& drawing_;
   QtPanel panel_;
   QtEditor editor_;
   Engine engine_;
@@ -121,6 +140,8 @@ class MainWindow : public QWidget {
   QStringList help_folders_;
   QString feedback_address_;
   QString homepage_host_;
+  QString start_file_;
+  QString drawing_folder_;  // where the last drawing was saved
   bool initialized_ = false;
   bool leaving_ = false;  // B_Ende was answered with Yes
   bool asking_ = false;   // the question is open
@@ -154,6 +175,10 @@ class MainWindow : public QWidget {
   QPushButton* B_Stop = nullptr;
   QPushButton* B_Ende = nullptr;
   TwoLineButton* B_Hilfe = nullptr;
+  QMenu* drawing_menu_ = nullptr;
+  QAction* save_drawing_ = nullptr;
+  QAction* copy_drawing_ = nullptr;
+  QAction* print_drawing_ = nullptr;
 };
 
 }  // namespace zx::ui

@@ -1,5 +1,6 @@
 #include "sheet_view.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -61,6 +62,10 @@ void SheetView::mouseReleaseEvent(QMouseEvent* event) {
   const SheetMouseEvent sheet_event = ToSheetEvent(event);
   if (event->button() != Qt::LeftButton && !rect().contains(sheet_event.point)) return;
   if (on_mouse_up) on_mouse_up(sheet_event);
+}
+
+void SheetView::contextMenuEvent(QContextMenuEvent* event) {
+  if (on_context_menu) on_context_menu(event->globalPos(), event->modifiers());
 }
 
 }  // namespace zx::ui

@@ -1,6 +1,7 @@
 #pragma once
 // I_Maschine: shows the core's sheet raster and repaints only what changed.
-// Reports mouse presses and releases in sheet pixels.
+// Reports mouse presses and releases in sheet pixels, and requests for its
+// context menu.
 
 #include <QImage>
 #include <QWidget>
@@ -27,11 +28,14 @@ class SheetView : public QWidget {
 
   std::function<void(const SheetMouseEvent&)> on_mouse_down;
   std::function<void(const SheetMouseEvent&)> on_mouse_up;
+  // The context menu is asked for at this screen position (right button or menu key).
+  std::function<void(QPoint global, Qt::KeyboardModifiers modifiers)> on_context_menu;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void Copy(const Rect& rect);

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "direct_entry.h"
+#include "drawing_desktop.h"
 #include "error_list.h"
 #include "file_dialogs.h"
 #include "led_display.h"
@@ -100,6 +103,30 @@ inline QString Scratch(const QString& name) {
   return QDir::current().absoluteFilePath(name);
 }
 
+// Answers the save dialog with a prepared path, keeps what is copied, and
+// sets the printer up as the test says.
+class RecordingDrawing : public DrawingDesktop {
+ public:
+  struct SaveQuestion {
+    QString title, filter, suggested_path;
+  };
+  QString AskSavePath(QWidget*, const QString& title, const QString& filter,
+                      const QString& suggested_path) override {
+    save_questions.push_back({title, filter, suggested_path});
+    return save_answer;
+  }
+  void CopyImage(const QImage& image) override { copied.push_back(image); }
+  bool SetUpPrinter(QWidget*, QPrinter& printer) override {
+    printer_orientation = printer.pageLayout().orientation();
+    return set_up_printer && set_up_printer(printer);
+  }
+  std::vector<SaveQuestion> save_questions;
+  QString save_answer;  // empty: cancelled
+  std::vector<QImage> copied;
+  std::function<bool(QPrinter&)> set_up_printer;  // none: cancelled
+  QPageLayout::Orientation printer_orientation = QPageLayout::Portrait;
+};
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,6 +145,7 @@ class WindowTest : public ::testing::Test {
     options.boxes = &boxes;
     options.dialogs = &dialogs;
     options.opener = &opener;
+    options.drawing = &drawing;
     options.executable_folder = Scratch(QStringLiteral("exe"));
     options.installed_help_folder = Scratch(QStringLiteral("installed-help"));
     if (adjust) adjust(options);
@@ -179,6 +207,7 @@ class WindowTest : public ::testing::Test {
   RecordingBoxes boxes;
   FakeFileDialogs dialogs;
   RecordingOpener opener;
+  RecordingDrawing drawing;
   std::unique_ptr<MainWindow> window;
 };
 

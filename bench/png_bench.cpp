@@ -1,0 +1,42 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "machine/sheet.h"
+#include "png_writer.h"
+
+namespace zx {
+namespace {
+
+// Argument: how many concentric circles of width 3 are drawn (0: a blank sheet).
+void BM_EncodePng(benchmark::State& state) {
+  Sheet sheet;
+  sheet.SetBrush(0x964F20);
+  sheet.Fill();
+  sheet.SetPen(0x00F0F0, 3);
+  for (int r = 1; r <= state.range(0); ++r) {
+    // A polygon of 64 sides stands in for a circle of radius 3r.
+    for (int k = 0; k <= 64; ++k) {
+      const double a = k * 6.283185307179586 / 64;
+      const Pixel p{425 + static_cast<std::int64_t>(3 * r * std::cos(a)),
+                    300 + static_cast<std::int64_t>(3 * r * std::sin(a))};
+      if (k == 0)
+        sheet.MoveTo(p);
+      else
+        sheet.LineTo(p);
+    }
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string png = EncodePng(sheet);
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodePng)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zx

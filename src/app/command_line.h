@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the desktop program: an optional program file to open,
+// --help and --version. Qt's own options are taken out by QApplication first.
+
+#include <string>
+#include <vector>
+
+namespace zx {
+
+struct CommandLine {
+  enum class Action { Start, Help, Version, Usage };
+  Action action = Action::Start;
+  std::string file;   // the program file to open at the start; empty for none
+  std::string error;  // for Usage: what was wrong
+};
+
+inline constexpr const char* kZeichnixUsage =
+    "usage: zeichnix [FILE.prg]\n"
+    "       zeichnix --help | --version\n"
+    "\n"
+    "Starts Zeichnix, the simulator of a small numerically controlled drawing\n"
+    "machine, and opens the program FILE.prg if one is given. Qt's own options\n"
+    "(-platform, -style, ...) are understood as well.\n";
+
+// `args` without the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// Whether the arguments ask only for help or the version, which need no
+// display: answered before the window system is started.
+bool AsksForHelpOrVersion(const std::vector<std::string>& args, CommandLine& result);
+
+}  // namespace zx

@@ -1,0 +1,18 @@
+#pragma once
+// The sheet as a PNG file, without Qt. The window's "save drawing" and
+// zeichnix-run both write through here, so the same drawing gives the same
+// bytes.
+
+#include <string>
+
+#include "machine/sheet.h"
+
+namespace zx {
+
+// An 8-bit RGB PNG of the whole sheet, 851 x 601; empty if libpng fails.
+std::string EncodePng(const Sheet& sheet);
+
+// Writes EncodePng(sheet) to `path`; false if it cannot be encoded or written.
+bool WritePngFile(const Sheet& sheet, const std::string& path);
+
+}  // namespace zx

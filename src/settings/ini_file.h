@@ -1,0 +1,51 @@
+#pragma once
+// A reader of the INI files that QSettings writes, without Qt, so that
+// zeichnix-run reads the same settings as the window from the same files.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zx {
+
+class IniFile {
+ public:
+  // Parses INI text as QSettings does: keys of [General] stand alone, those
+  // of another section are "Section/key"; the last of repeated keys counts.
+  static IniFile Parse(std::string_view text);
+  // Reads and parses a file; nothing when it cannot be read.
+  static std::optional<IniFile> Load(const std::string& path);
+
+  // What QSettings' value(key).toString() gives: a list or a value of a
+  // type other than text gives an empty string.
+  std::optional<std::u16string> Value(std::string_view key) const;
+  // Every key with its value, keys in UTF-8.
+  const std::map<std::string, std::u16string>& Values() const { return values_; }
+
+ private:
+  std::map<std::string, std::u16string> values_;
+};
+
+// The files that QSettings reads for the native format, user scope and the
+// given organisation and application on Linux, first found first taken:
+// the user's file of the application, the user's file of the organisation,
+// then the application's and the organisation's files in each system folder
+// ($XDG_CONFIG_HOME or ~/.config; $XDG_CONFIG_DIRS or /etc/xdg).
+std::vector<std::string> SettingsSearchPath(std::string_view organization,
+                                            std::string_view application);
+
+// A value as QSettings finds it in the files of SettingsSearchPath.
+class SettingsFiles {
+ public:
+  explicit SettingsFiles(const std::vector<std::string>& paths);
+  std::optional<std::u16string> Value(std::string_view key) const;
+
+ private:
+  std::vector<IniFile> files_;
+};
+
+std::string ToUtf8(std::u16string_view text);
+
+}  // namespace zx

@@ -1,0 +1,14 @@
+#pragma once
+// The user's settings without Qt: the same files and keys as the window's
+// QSettings (LoadUserSettings in user_settings.h), for zeichnix-run.
+
+#include "engine.h"
+#include "ini_file.h"
+
+namespace zx {
+
+Settings ReadUserSettings(const SettingsFiles& files);
+// From the files of SettingsSearchPath("Zeichnix", "Zeichnix").
+Settings ReadUserSettings();
+
+}  // namespace zx

@@ -1,0 +1,43 @@
+#pragma once
+// What saving, copying and printing the drawing ask of the desktop: a save
+// dialog, the clipboard and a print dialog, behind an interface so tests
+// answer them without modal dialogs.
+
+#include <QRect>
+#include <QString>
+
+class QImage;
+class QPrinter;
+class QWidget;
+
+namespace zx::ui {
+
+class DrawingDesktop {
+ public:
+  virtual ~DrawingDesktop() = default;
+  // A save dialog for a PNG file, opened at `suggested_path`, asking before
+  // it overwrites; the chosen path, or empty when the user cancelled.
+  virtual QString AskSavePath(QWidget* parent, const QString& title, const QString& filter,
+                              const QString& suggested_path) = 0;
+  virtual void CopyImage(const QImage& image) = 0;
+  // Lets the user choose and set up `printer`; false when cancelled.
+  virtual bool SetUpPrinter(QWidget* parent, QPrinter& printer) = 0;
+};
+
+class QtDrawingDesktop : public DrawingDesktop {
+ public:
+  QString AskSavePath(QWidget* parent, const QString& title, const QString& filter,
+                      const QString& suggested_path) override;
+  void CopyImage(const QImage& image) override;
+  bool SetUpPrinter(QWidget* parent, QPrinter& printer) override;
+};
+
+// The largest rectangle of the image's aspect that fits into `page`,
+// centred in it.
+QRect FitKeepingAspect(QSize image, QRect page);
+
+// Prints the image on one page of `printer`, as large as the printable area
+// allows with its aspect kept; false when the printer cannot be started.
+bool PrintImage(QPrinter& printer, const QImage& image);
+
+}  // namespace zx::ui

@@ -1,0 +1,212 @@
+// The sheet's context menu: saving, copying and printing the drawing.
+
+#include <sys/wait.h>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "sheet_view.h"
+#include "window_fixture.h"
+
+namespace zx::ui {
+namespace {
+
+class DrawingTest : public WindowTest {
+ protected:
+  QMenu* Menu() { return Get<QMenu>("drawingMenu"); }
+  QAction* Action(const char* name) { return Get<QAction>(name); }
+  // What the platform sends after a right press on the sheet.
+  void RightClick(Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    auto* sheet = Get<SheetView>("I_Maschine");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {100, 100},
+                            sheet->mapToGlobal(QPoint(100, 100)), keys);
+    QApplication::sendEvent(sheet, &event);
+  }
+  QStringList MenuTexts() {
+    QStringList texts;
+    for (QAction* action : Menu()->actions()) texts << action->text();
+    return texts;
+  }
+  // A green sheet with a red circle and a blue square filled in yellow,
+  // drawn in direct mode.
+  void Draw() {
+    SwitchToDirectMode();
+    for (const char* line : kLines) {
+      TypeDirect(QString::fromLatin1(line));
+      ASSERT_TRUE(RunUntilReady(60'000)) << line;
+    }
+    ASSERT_TRUE(boxes.shown.empty());
+  }
+  static constexpr const char* kLines[] = {
+      "vz 0",  "hf 0 200 0", "wf 255 0 0", "sa 200 150", "we",           "kr 80",
+      "wb 1",  "wf 0 0 255", "sa 500 300", "vw 100",     "dr 90",        "vw 100",
+      "dr 90", "vw 100",     "dr 90",      "vw 100",     "wf 255 255 0", "fl 550 350"};
+
+  QTemporaryDir dir;
+};
+
+TEST_F(DrawingTest, TheRightButtonOpensTheMenuInTheInterfaceLanguage) {
+  RightClick();
+  EXPECT_TRUE(Menu()->isVisible());
+  EXPECT_EQ(MenuTexts(), QStringList({QString::fromUtf16(u"Zeichnung speichern \u2026"),
+                                      QStringLiteral("Zeichnung kopieren"),
+                                      QString::fromUtf16(u"Drucken \u2026")}));
+  Menu()->hide();
+
+  QTest::mouseClick(Get<QCheckBox>("CB_Sprache"), Qt::LeftButton);
+  RightClick();
+  EXPECT_EQ(MenuTexts(),
+            QStringList({QString::fromUtf16(u"Save drawing \u2026"), QStringLiteral("Copy drawing"),
+                         QString::fromUtf16(u"Print \u2026")}));
+  Menu()->hide();
+}
+
+TEST_F(DrawingTest, WithThePickKeyTheRightButtonPicksAndOpensNoMenu) {
+  for (const Qt::KeyboardModifiers keys :
+       {Qt::KeyboardModifiers(Qt::AltModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+    QTest::mousePress(Get<SheetView>("I_Maschine"), Qt::RightButton, keys, {100, 100});
+    RightClick(keys);
+    EXPECT_FALSE(Menu()->isVisible());
+    EXPECT_EQ(Led("Led_X"), "X 100");
+    QTest::mouseRelease(Get<SheetView>("I_Maschine"), Qt::RightButton, keys, {100, 100});
+  }
+  // Shift or Ctrl alone is no pick key.
+  RightClick(Qt::ShiftModifier);
+  EXPECT_TRUE(Menu()->isVisible());
+  Menu()->hide();
+}
+
+TEST_F(DrawingTest, SavingWritesTheSameBytesAsZeichnixRun) {
+  Draw();
+  const QString path = dir.filePath(QStringLiteral("window.png"));
+  drawing.save_answer = path;
+  Action("saveDrawing")->trigger();
+  ASSERT_EQ(drawing.save_questions.size(), 1u);
+  EXPECT_EQ(drawing.save_questions[0].title, "Zeichnung speichern");
+  EXPECT_EQ(drawing.save_questions[0].filter, "PNG-Bilder (*.png)");
+  EXPECT_TRUE(drawing.save_questions[0].suggested_path.endsWith("/zeichnung.png"))
+      << drawing.save_questions[0].suggested_path.toStdString();
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // The same lines through zeichnix-run in direct mode.
+  const QString lines = dir.filePath(QStringLiteral("lines.txt"));
+  QFile file(lines);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  for (const char* line : kLines) file.write(QByteArray(line) + "\n");
+  file.close();
+  const QString batch = dir.filePath(QStringLiteral("batch.png"));
+  const std::string command = std::string(ZEICHNIX_RUN_PATH) + " --direct --png '" +
+                              batch.toStdString() + "' < '" + lines.toStdString() + "' > /dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+
+  QFile window_png(path), batch_png(batch);
+  ASSERT_TRUE(window_png.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(batch_png.open(QIODevice::ReadOnly));
+  const QByteArray bytes = window_png.readAll();
+  EXPECT_EQ(bytes, batch_png.readAll());
+  // And it is the sheet as the window shows it.
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(bytes, "PNG"));
+  EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
+            Get<SheetView>("I_Maschine")->image().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(DrawingTest, SavingSuggestsTheFolderOfTheLastDrawingAndReportsFailures) {
+  QTest::mouseClick(Get<QCheckBox>("CB_Sprache"), Qt::LeftButton);
+  Action("saveDrawing")->trigger();  // cancelled: nothing written, nothing said
+  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_EQ(drawing.save_questions.size(), 1u);
+  EXPECT_EQ(drawing.save_questions[0].title, "Save drawing");
+  EXPECT_EQ(drawing.save_questions[0].filter, "PNG images (*.png)");
+  const QString first_suggestion = drawing.save_questions[0].suggested_path;
+  EXPECT_TRUE(first_suggestion.endsWith("/drawing.png")) << first_suggestion.toStdString();
+
+  drawing.save_answer = dir.filePath(QStringLiteral("missing/x.png"));
+  Action("saveDrawing")->trigger();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].error_icon);
+  EXPECT_EQ(boxes.shown[0].text,
+            QStringLiteral("The drawing could not be saved to \"%1\".").arg(drawing.save_answer));
+
+  // Only a folder that took a drawing is offered again.
+  drawing.save_answer = dir.filePath(QStringLiteral("kept.png"));
+  Action("saveDrawing")->trigger();
+  EXPECT_EQ(drawing.save_questions.at(2).suggested_path, first_suggestion);
+  Action("saveDrawing")->trigger();
+  EXPECT_EQ(drawing.save_questions.at(3).suggested_path,
+            dir.filePath(QStringLiteral("drawing.png")));
+  EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(DrawingTest, CopyingPutsTheSheetOnTheClipboard) {
+  Draw();
+  Action("copyDrawing")->trigger();
+  ASSERT_EQ(drawing.copied.size(), 1u);
+  const QImage& image = drawing.copied[0];
+  EXPECT_EQ(image.size(), QSize(851, 601));
+  EXPECT_EQ(QColor(image.pixel(550, 350)), QColor(255, 255, 0));  // filled
+  EXPECT_EQ(QColor(image.pixel(500, 350)), QColor(0, 0, 255));    // the square's edge
+  EXPECT_EQ(QColor(image.pixel(120, 150)), QColor(255, 0, 0));    // the circle
+  EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(0, 200, 0));      // background
+}
+
+TEST_F(DrawingTest, PrintingPutsTheSheetOnOneLandscapePage) {
+  Draw();
+  Action("printDrawing")->trigger();  // cancelled
+  EXPECT_EQ(drawing.printer_orientation, QPageLayout::Landscape);
+
+  const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+  EXPECT_FALSE(QFile::exists(pdf));
+  drawing.set_up_printer = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  };
+  Action("printDrawing")->trigger();
+  EXPECT_TRUE(boxes.shown.empty());
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                bytes.count("/Type /Page/") + bytes.count("/Type /Page>"),
+            1);
+  // The page holds the sheet as an image of its own size.
+  EXPECT_TRUE(bytes.contains("/Width 851")) << "no 851-pixel image";
+  EXPECT_TRUE(bytes.contains("/Height 601"));
+  if (qEnvironmentVariableIsSet("ZEICHNIX_KEEP_PDF"))
+    QFile::copy(pdf, qEnvironmentVariable("ZEICHNIX_KEEP_PDF"));
+
+  // A printer that cannot start is reported.
+  drawing.set_up_printer = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("missing/sheet.pdf")));
+    return true;
+  };
+  Action("printDrawing")->trigger();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Der Drucker konnte nicht gestartet werden.");
+}
+
+TEST(FitKeepingAspectTest, TheLargestCentredRectangleOfTheSameShape) {
+  const struct {
+    QRect page;
+    QRect expected;
+  } cases[] = {
+      {{0, 0, 1702, 1202}, {0, 0, 1702, 1202}},    // exactly twice
+      {{0, 0, 2000, 1202}, {149, 0, 1702, 1202}},  // wider: centred across
+      {{10, 20, 851, 1000}, {10, 219, 851, 601}},  // taller: centred down
+      {{0, 0, 100, 100}, {0, 15, 100, 70}},        // smaller than the sheet
+      {{0, 0, 0, 0}, {}},                          // no page
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FitKeepingAspect({851, 601}, c.page), c.expected) << c.page.width();
+}
+
+}  // namespace
+}  // namespace zx::ui
