@@ -1,4 +1,4 @@
-// The example programs of examples/de and examples/en: each runs clean
+// The example programs of examples/Beispiele and examples/Examples: each runs clean
 // through zeichnix-run and draws on the sheet, and each has a twin in the
 // other language that draws the same picture.
 
@@ -32,13 +32,13 @@ Picture Draw(const fs::path& program, bool english, const fs::path& png) {
 }
 
 struct ExampleProgram {
-  std::string language;  // the folder: de or en
+  std::string language;  // the folder: Beispiele (German) or Examples (English)
   std::string name;
 };
 
 std::vector<ExampleProgram> AllExamplePrograms() {
   std::vector<ExampleProgram> programs;
-  for (const char* language : {"de", "en"}) {
+  for (const char* language : {"Beispiele", "Examples"}) {
     const fs::path folder = kSource / "examples" / language;
     if (!fs::is_directory(folder)) continue;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -68,7 +68,7 @@ TEST_P(ExampleProgramTest, RunsCleanAndDrawsOnTheSheet) {
   }
   EXPECT_TRUE(crlf_only) << "every line must end in CR LF";
   TempDir dir;
-  const Picture picture = Draw(program, p.language == "en", dir.path() / "sheet.png");
+  const Picture picture = Draw(program, p.language == "Examples", dir.path() / "sheet.png");
   ASSERT_EQ(picture.image.width(), 851);
   ASSERT_EQ(picture.image.height(), 601);
   // Something drawn: a good part of the sheet is not background.
@@ -104,7 +104,7 @@ constexpr const char* kTwins[][2] = {
 TEST(ExampleTwins, EveryExampleHasATwinThatDrawsTheSamePicture) {
   std::set<std::string> listed;
   for (const auto& twin : kTwins)
-    listed.insert({"de/" + std::string(twin[0]), "en/" + std::string(twin[1])});
+    listed.insert({"Beispiele/" + std::string(twin[0]), "Examples/" + std::string(twin[1])});
   std::set<std::string> present;
   for (const ExampleProgram& p : AllExamplePrograms()) present.insert(p.language + "/" + p.name);
   EXPECT_EQ(present, listed);
@@ -112,9 +112,9 @@ TEST(ExampleTwins, EveryExampleHasATwinThatDrawsTheSamePicture) {
   TempDir dir;
   for (const auto& twin : kTwins) {
     const Picture german =
-        Draw(kSource / "examples" / "de" / twin[0], false, dir.path() / "de.png");
+        Draw(kSource / "examples" / "Beispiele" / twin[0], false, dir.path() / "de.png");
     const Picture english =
-        Draw(kSource / "examples" / "en" / twin[1], true, dir.path() / "en.png");
+        Draw(kSource / "examples" / "Examples" / twin[1], true, dir.path() / "en.png");
     EXPECT_FALSE(german.image.isNull());
     EXPECT_TRUE(german.image == english.image) << twin[0] << " and " << twin[1] << " differ";
   }

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSplitter>
+#include <QUrl>
 
 namespace zx::ui {
 
@@ -9,6 +11,10 @@ namespace {
 
 void Prepare(QFileDialog& dialog) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // Wide enough for whole names in the sidebar and the list.
+  dialog.resize(820, 480);
+  if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+    splitter->setSizes({170, 650});
   dialog.setNameFilter(QLatin1String(kProgramFilter));
   // Any name is taken; whether the file opens is found out afterwards.
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -23,9 +29,12 @@ QString Chosen(QFileDialog& dialog) {
 }  // namespace
 
 QString QtFileDialogs::ChooseFileToOpen(QWidget* parent, const QString& folder,
-                                        const QString& preset) {
+                                        const QString& preset, const QStringList& places) {
   QFileDialog dialog(parent);
   Prepare(dialog);
+  QList<QUrl> sidebar;
+  for (const QString& place : places) sidebar << QUrl::fromLocalFile(place);
+  dialog.setSidebarUrls(sidebar);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setDirectory(folder);
   // A path of another folder leads the dialog there, as the last open did.

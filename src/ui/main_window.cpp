@@ -85,6 +85,9 @@ MainWindow::MainWindow(WindowOptions options)
       help_folders_(HelpFolders(executable_folder_, options.installed_help_folder.isEmpty()
                                                         ? InstalledHelpFolder()
                                                         : options.installed_help_folder)),
+      installed_examples_(options.installed_examples_folder.isEmpty()
+                              ? InstalledExamplesFolder()
+                              : options.installed_examples_folder),
       feedback_address_(options.feedback_address),
       homepage_host_(options.homepage_host),
       start_file_(options.start_file) {
@@ -272,6 +275,9 @@ void MainWindow::InitializeWindow() {
   working_programs_ = QDir::current().absoluteFilePath(QStringLiteral("programs"));
   program_name_ = engine_.GermanUi() ? QStringLiteral("ungespeichert") : QStringLiteral("unsaved");
   ApplyLanguage();
+  // A file named on the command line (a double click on it) opens as the
+  // open button would open it.
+  if (!start_file_.isEmpty()) OpenProgramFile(QFileInfo(start_file_).absoluteFilePath());
 }
 
 void MainWindow::RB_DClick() {
@@ -498,8 +504,17 @@ QString MainWindow::ProgramFolder() const {
 }
 
 void MainWindow::B_LadenClick() {
-  const QString path = dialogs_.ChooseFileToOpen(this, ProgramFolder(), open_preset_);
+  QStringList places{ProgramFolder()};
+  const QString examples =
+      ExamplesFolder(executable_folder_, installed_examples_, engine_.GermanUi());
+  if (!examples.isEmpty()) places << examples;
+  places << QDir::homePath();
+  const QString path = dialogs_.ChooseFileToOpen(this, ProgramFolder(), open_preset_, places);
   if (path.isEmpty()) return;
+  OpenProgramFile(path);
+}
+
+void MainWindow::OpenProgramFile(const QString& path) {
   open_preset_ = path;
   const std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) {

@@ -53,6 +53,7 @@ struct WindowOptions {
   // and the installed help folder.
   QString executable_folder;
   QString installed_help_folder;
+  QString installed_examples_folder;
   // The program file named on the command line, to be opened once the
   // window has started; empty for none.
   QString start_file;
@@ -113,6 +114,8 @@ class MainWindow : public QWidget {
   void Forward(F&& call);
   bool AskToLeave();
   QString ProgramFolder() const;
+  // Reads a program file into the editor as the open button does.
+  void OpenProgramFile(const QString& path);
   void CreateDrawingMenu();
   // The sheet as it is now, as a picture.
   QImage SheetImage();
@@ -138,6 +141,7 @@ class MainWindow : public QWidget {
   QString executable_folder_;
   QString working_programs_;  // the "programs" folder start-up makes
   QStringList help_folders_;
+  QString installed_examples_;
   QString feedback_address_;
   QString homepage_host_;
   QString start_file_;

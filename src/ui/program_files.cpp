@@ -12,6 +12,22 @@ QString ProgramFolder(const QString& executable_folder, const QString& working_f
   return QFileInfo(beside).isDir() ? beside : working_folder;
 }
 
+QString ExamplesFolder(const QString& executable_folder, const QString& installed_folder,
+                       bool german) {
+  const QString language = german ? QStringLiteral("Beispiele") : QStringLiteral("Examples");
+  for (const QString& base :
+       {QDir(executable_folder).filePath(QStringLiteral("examples")), installed_folder}) {
+    if (base.isEmpty()) continue;
+    const QString folder = QDir(base).filePath(language);
+    if (QFileInfo(folder).isDir()) return folder;
+  }
+  return {};
+}
+
+QString InstalledExamplesFolder() {
+  return QStringLiteral(ZEICHNIX_INSTALLED_EXAMPLES);
+}
+
 std::optional<std::string> ReadWholeFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;

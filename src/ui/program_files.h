@@ -13,6 +13,13 @@ namespace zx::ui {
 // executable's folder holds none and cannot be written.
 QString ProgramFolder(const QString& executable_folder, const QString& working_folder);
 
+// The example programs of the language: "examples" beside the executable (the
+// build tree), else the installed examples folder; empty when neither exists.
+QString ExamplesFolder(const QString& executable_folder, const QString& installed_folder,
+                       bool german);
+// The data folder of an installed Zeichnix that holds its examples.
+QString InstalledExamplesFolder();
+
 // The file's bytes, or none when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const QString& path);
 

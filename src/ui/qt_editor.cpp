@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "colors.h"
-#include "step_focus.h"
 #include "cp1252.h"
+#include "step_focus.h"
 #include "win1252.h"
 
 namespace zx::ui {

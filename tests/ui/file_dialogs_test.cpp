@@ -59,8 +59,9 @@ class FileDialogsTest : public ::testing::Test {
 };
 
 TEST_F(FileDialogsTest, TheOpenDialogTakesTheNameOfAFileThatDoesNotExist) {
-  const QString chosen = Answer(
-      [&] { return dialogs_.ChooseFileToOpen(nullptr, folder_.path(), "alt.prg"); }, "fehlt.prg");
+  const QString chosen =
+      Answer([&] { return dialogs_.ChooseFileToOpen(nullptr, folder_.path(), "alt.prg", {}); },
+             "fehlt.prg");
   ASSERT_NE(dialog_, nullptr);
   EXPECT_EQ(filters_, QStringList({"Steuerprogramme (*.prg)"}));
   EXPECT_EQ(directory_, QDir(folder_.path()).absolutePath());

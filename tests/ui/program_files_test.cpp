@@ -320,3 +320,41 @@ TEST_F(ProgramFilesTest, AReadOnlyFileIsNotReplaced) {
 
 }  // namespace
 }  // namespace zx::ui
+
+namespace zx::ui {
+namespace {
+
+TEST_F(ProgramFilesTest, TheOpenDialogOffersTheExamplesOfTheLanguage) {
+  QDir().mkpath(Scratch("installed-examples/Beispiele"));
+  QDir().mkpath(Scratch("installed-examples/Examples"));
+  Open({});
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].places,
+            QStringList({Programs(), Scratch("installed-examples/Beispiele"), QDir::homePath()}));
+
+  // Examples beside the executable (the build tree) come first.
+  QDir().mkpath(Scratch("exe/examples/Examples"));
+  QTest::mouseClick(Get("CB_Sprache"), Qt::LeftButton);
+  Open({});
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].places,
+            QStringList({Programs(), Scratch("exe/examples/Examples"), QDir::homePath()}));
+}
+
+TEST_F(ProgramFilesTest, AFileNamedAtStartOpensAsTheOpenButtonOpensIt) {
+  WriteBytes(Programs("start.prg"), "we\r\nvw 10");
+  NewWindow([&](WindowOptions& options) { options.start_file = Programs("start.prg"); });
+  EXPECT_EQ(EditorLines(), Lines({"we", "vw 10"}));
+  ExpectCaptionEndsIn("start.prg");
+  EXPECT_TRUE(boxes.shown.empty());
+
+  NewWindow([&](WindowOptions& options) { options.start_file = Programs("missing.prg"); });
+  EXPECT_TRUE(Document()->isEmpty());
+  ExpectCaptionEndsIn("ungespeichert");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].error_icon);
+  EXPECT_TRUE(boxes.shown[0].text.contains("missing.prg"));
+}
+
+}  // namespace
+}  // namespace zx::ui

@@ -127,7 +127,7 @@ int MemoryUse() {
 // Dialogs that choose at once and start the stopwatch at their OK.
 class StopwatchDialogs : public zx::ui::FileDialogs {
  public:
-  QString ChooseFileToOpen(QWidget*, const QString&, const QString&) override {
+  QString ChooseFileToOpen(QWidget*, const QString&, const QString&, const QStringList&) override {
     watch.start();
     return open;
   }

@@ -71,13 +71,15 @@ class FakeFileDialogs : public FileDialogs {
     bool save;
     QString folder;  // of the open dialog
     QString preset;
+    QStringList places;  // the open dialog's sidebar
   };
-  QString ChooseFileToOpen(QWidget*, const QString& folder, const QString& preset) override {
-    shown.push_back({false, folder, preset});
+  QString ChooseFileToOpen(QWidget*, const QString& folder, const QString& preset,
+                           const QStringList& places) override {
+    shown.push_back({false, folder, preset, places});
     return Next();
   }
   QString ChooseFileToSave(QWidget*, const QString& preset) override {
-    shown.push_back({true, QString(), preset});
+    shown.push_back({true, QString(), preset, {}});
     return Next();
   }
   std::vector<Shown> shown;
@@ -148,6 +150,7 @@ class WindowTest : public ::testing::Test {
     options.drawing = &drawing;
     options.executable_folder = Scratch(QStringLiteral("exe"));
     options.installed_help_folder = Scratch(QStringLiteral("installed-help"));
+    options.installed_examples_folder = Scratch(QStringLiteral("installed-examples"));
     if (adjust) adjust(options);
     window = std::make_unique<MainWindow>(options);
     clock.SetTickHandler([this](TimerId id) { window->OnTimer(id); });
