@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -339,7 +340,11 @@ void Sheet::ForgetInkedRuns() {
 
 void Sheet::Fill() {
   ForgetInkedRuns();
-  std::fill(pixels_.begin(), pixels_.end(), brush_);
+  // One row painted, then copied down: block copies keep this fast in
+  // instrumented builds too, where the sheet is filled before every input.
+  std::fill(pixels_.begin(), pixels_.begin() + kWidth, brush_);
+  for (std::size_t row = 1; row < static_cast<std::size_t>(kHeight); ++row)
+    std::memcpy(pixels_.data() + row * kWidth, pixels_.data(), kWidth * sizeof(Color));
   MarkChanged(0, 0, kWidth, kHeight);
 }
 
