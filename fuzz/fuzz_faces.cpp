@@ -2,7 +2,8 @@
 // its displays and the sheet alike, and report the same number of faulty
 // lines. Only lines on which the two modes should agree take part: no flow
 // control, waits or text commands (they act on the program itself), no
-// blank lines (they end a program) and no carriage returns (they split one).
+// blank lines (they end a program), no carriage returns (they split one)
+// and none longer than the entry holds.
 
 #include <algorithm>
 #include <cstddef>
@@ -22,6 +23,8 @@ std::string_view Trimmed(std::string_view line) {
 }
 
 bool TakesPart(std::string_view line) {
+  // The entry would cut a longer line, the editor would not.
+  if (line.size() > static_cast<std::size_t>(kEntryMaxLength)) return false;
   if (line.find('\r') != std::string_view::npos) return false;
   line = Trimmed(line);
   if (line.empty()) return false;
