@@ -1,17 +1,23 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "machine/sheet.h"
 
 namespace zx {
 namespace {
 
+// The colour changes every time, so each line paints all of its pixels.
 void DrawLine(benchmark::State& state, Pixel from, Pixel to) {
   Sheet sheet;
-  sheet.SetPen(kRed, static_cast<int>(state.range(0)));
+  const int width = static_cast<int>(state.range(0));
+  Color colour = kRed;
   for (auto _ : state) {
+    colour ^= kWhite;
+    sheet.SetPen(colour, width);
     sheet.MoveTo(from);
     sheet.LineTo(to);
     benchmark::DoNotOptimize(sheet.Pixels().data());
@@ -43,6 +49,48 @@ void BM_FarLineThroughSheet(benchmark::State& state) {
   DrawLine(state, {425 - 3 * kFar, 300 - 2 * kFar}, {425 + 3 * kFar, 300 + 2 * kFar});
 }
 BENCHMARK(BM_FarLineThroughSheet)->Arg(1)->Arg(3);
+
+// A pen standing still: an arc of radius 0 paints the same disc at every
+// one of its steps, in the same colour.
+void BM_WidePenStandingStill(benchmark::State& state) {
+  Sheet sheet;
+  sheet.SetPen(kRed, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    sheet.MoveTo({425, 300});
+    sheet.LineTo({425, 300});
+    benchmark::ClobberMemory();
+  }
+  sheet.TakeChangedRect();
+}
+BENCHMARK(BM_WidePenStandingStill)->Arg(850)->Arg(40);
+
+// The same disc, a new colour every time.
+void BM_WideDot(benchmark::State& state) {
+  DrawLine(state, {425, 300}, {425, 300});
+}
+BENCHMARK(BM_WideDot)->Arg(850)->Arg(40);
+
+// One-degree steps of a circle of radius 60 drawn with a wide pen, each
+// segment starting where the one before ended. Time per step.
+void BM_WidePenArcSteps(benchmark::State& state) {
+  Sheet sheet;
+  sheet.SetPen(kRed, static_cast<int>(state.range(0)));
+  std::vector<Pixel> points;
+  for (int degree = 0; degree < 360; ++degree) {
+    const double angle = degree / 180.0 * 3.141592653589793;
+    points.push_back(
+        {std::llround(425 + 60 * std::sin(angle)), std::llround(300 - 60 * std::cos(angle))});
+  }
+  sheet.MoveTo(points.back());
+  std::size_t i = 0;
+  for (auto _ : state) {
+    sheet.LineTo(points[i]);
+    i = (i + 1) % points.size();
+    benchmark::ClobberMemory();
+  }
+  sheet.TakeChangedRect();
+}
+BENCHMARK(BM_WidePenArcSteps)->Arg(850)->Arg(40)->Arg(3);
 
 void BM_FloodFillEmptySheet(benchmark::State& state) {
   Sheet sheet;

@@ -21,7 +21,7 @@ class EngineTest : public ::testing::Test {
 
   // A line typed in direct mode and confirmed with Enter.
   void Direct(const std::string& line) {
-    m.panel.direct_mode = true;
+    if (!m.panel.direct_mode) m.RB_DClick();
     m.EnterLine(line);
   }
   bool AllPixels(Color color) const {
@@ -418,7 +418,7 @@ TEST_F(EngineTest, BadVariableNumberEndsTheEvaluationWithTheConversionError) {
   for (const Case& c : cases) {
     HeadlessMachine fresh;
     fresh.StartUp();
-    fresh.panel.direct_mode = true;
+    fresh.RB_DClick();
     fresh.panel.displays.fill("untouched");
     fresh.EnterLine(c.line);
     ASSERT_EQ(fresh.panel.messages.size(), 1u) << c.line;

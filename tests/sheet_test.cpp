@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <random>
 #include <set>
 #include <utility>
@@ -181,6 +182,202 @@ TEST(SheetWideLine, ZeroLengthPaintsADisc) {
   for (int y = 199; y <= 201; ++y)
     for (int x = 299; x <= 301; ++x) square.insert({x, y});
   EXPECT_EQ(Line(c, c, 3), square);
+}
+
+// The wide-line raster as it was first written, one 128-bit division after
+// another for every row: the reference that the walked rows must match.
+namespace reference {
+
+__extension__ typedef __int128 Wide;
+
+double Ratio(Wide num, std::int64_t den) {
+  Wide q = num / den;
+  Wide r = num - q * den;
+  return static_cast<double>(q) + static_cast<double>(r) / static_cast<double>(den);
+}
+
+struct Span {
+  double lo = INFINITY;
+  double hi = -INFINITY;
+  bool Empty() const { return lo > hi; }
+  void Hull(Span o) {
+    if (o.Empty()) return;
+    lo = std::min(lo, o.lo);
+    hi = std::max(hi, o.hi);
+  }
+  void Cut(Span o) {
+    lo = std::max(lo, o.lo);
+    hi = std::min(hi, o.hi);
+  }
+};
+
+Span DiscRow(Pixel c, double r, std::int64_t y) {
+  double dy = static_cast<double>(y - c.y);
+  if (std::fabs(dy) > r) return {};
+  double half = std::sqrt(r * r - dy * dy);
+  double cx = static_cast<double>(c.x);
+  return {cx - half, cx + half};
+}
+
+Span BandRow(Pixel a, Pixel b, double r, std::int64_t y) {
+  const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+  if (dx == 0 && dy == 0) return {};
+  const Wide ry = y - a.y;
+  Span band;
+  if (dy == 0) {
+    if (std::fabs(static_cast<double>(ry)) > r) return {};
+    band = {-INFINITY, INFINITY};
+  } else {
+    double centre = Ratio(ry * dx + Wide{a.x} * dy, dy);
+    double half = r * std::hypot(static_cast<double>(dx), static_cast<double>(dy)) /
+                  std::fabs(static_cast<double>(dy));
+    band = {centre - half, centre + half};
+  }
+  const Wide len2 = Wide{dx} * dx + Wide{dy} * dy;
+  const Wide along = ry * dy;
+  if (dx == 0) {
+    if (along < 0 || along > len2) return {};
+  } else {
+    double p = Ratio(Wide{a.x} * dx - along, dx);
+    double q = Ratio(Wide{a.x} * dx + len2 - along, dx);
+    band.Cut({std::min(p, q), std::max(p, q)});
+  }
+  return band;
+}
+
+void WideLine(std::vector<Color>& pixels, Pixel a, Pixel b, int width, Color colour) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 52;
+  a = {std::clamp(a.x, -kLimit, kLimit), std::clamp(a.y, -kLimit, kLimit)};
+  b = {std::clamp(b.x, -kLimit, kLimit), std::clamp(b.y, -kLimit, kLimit)};
+  const double r = width / 2.0;
+  const std::int64_t reach = width / 2;
+  const std::int64_t top = std::max<std::int64_t>(0, std::min(a.y, b.y) - reach);
+  const std::int64_t bottom =
+      std::min<std::int64_t>(Sheet::kHeight - 1, std::max(a.y, b.y) + reach);
+  if (std::min(a.x, b.x) - reach > Sheet::kWidth - 1 || std::max(a.x, b.x) + reach < 0) return;
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    Span run = DiscRow(a, r, y);
+    run.Hull(DiscRow(b, r, y));
+    run.Hull(BandRow(a, b, r, y));
+    if (run.Empty()) continue;
+    const double from = std::max(0.0, std::ceil(run.lo - 1e-9));
+    const double to = std::min(Sheet::kWidth - 1.0, std::floor(run.hi + 1e-9));
+    for (double x = from; x <= to; ++x)
+      pixels[static_cast<std::size_t>(y) * Sheet::kWidth + static_cast<std::size_t>(x)] = colour;
+  }
+}
+
+}  // namespace reference
+
+// Random wide lines of every kind, drawn one after the other on one sheet as
+// a program draws them, among colour changes, fills and thin lines: after
+// each, the sheet must hold exactly what the reference raster gives.
+TEST(SheetWideLine, MatchesTheReferenceRasterOnRandomLines) {
+  std::mt19937_64 random(20240612);
+  auto uniform = [&](std::int64_t lo, std::int64_t hi) {
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(random);
+  };
+  auto near = [&] { return Pixel{uniform(-120, 970), uniform(-120, 720)}; };
+  auto anywhere = [&] {
+    const std::int64_t reach = std::int64_t{1} << uniform(10, 62);
+    return Pixel{uniform(-reach, reach), uniform(-reach, reach)};
+  };
+  auto width = [&] {
+    switch (uniform(0, 3)) {
+      case 0:
+        return static_cast<int>(uniform(2, 6));
+      case 1:
+        return static_cast<int>(uniform(7, 60));
+      case 2:
+        return static_cast<int>(uniform(61, 849));
+      default:
+        return 850;
+    }
+  };
+  const Color colours[] = {kInk, kBlue, kPaper};
+
+  Sheet sheet = Blank(3);
+  std::vector<Color> expected = sheet.Pixels();
+  Color colour = kInk;
+  Pixel last_a, last_b;
+  int w = 3;
+  for (int i = 0; i < 4000; ++i) {
+    Pixel a = sheet.PenPosition(), b;
+    // Arcs and repeated lines mostly keep their pen.
+    if (uniform(0, 1)) w = width();
+    switch (uniform(0, 8)) {
+      case 0:  // anywhere near the sheet
+        a = near();
+        b = near();
+        break;
+      case 1:  // a step of an arc or a slow move
+        b = {a.x + uniform(-2, 2), a.y + uniform(-2, 2)};
+        break;
+      case 2: {  // standing still, at either end of the last line or elsewhere
+        const std::int64_t where = uniform(0, 2);
+        if (where == 1) a = last_a;
+        if (where == 2) a = near();
+        b = a;
+        break;
+      }
+      case 7:  // the last line again, maybe reversed
+        a = last_a;
+        b = last_b;
+        if (uniform(0, 1)) std::swap(a, b);
+        break;
+      case 3:  // far off, or through the sheet from far away
+        a = anywhere();
+        b = anywhere();
+        break;
+      case 4: {  // from the sheet out to far away, or back
+        a = near();
+        b = anywhere();
+        if (uniform(0, 1)) std::swap(a, b);
+        break;
+      }
+      case 5: {  // through a point of the sheet in both directions, ends far off
+        const Pixel c = near(), d = anywhere();
+        const std::int64_t k = uniform(1, 3);
+        a = {c.x - (d.x / 4) * k, c.y - (d.y / 4) * k};
+        b = {c.x + d.x / 4, c.y + d.y / 4};
+        break;
+      }
+      case 6:  // along a row or a column
+        a = near();
+        b = uniform(0, 1) ? Pixel{a.x + uniform(-2000, 2000), a.y}
+                          : Pixel{a.x, a.y + uniform(-2000, 2000)};
+        break;
+      default: {  // something else paints in between
+        const std::int64_t what = uniform(0, 4);
+        if (what == 0) {
+          sheet.SetBrush(colours[uniform(0, 2)]);
+          sheet.Fill();
+        } else if (what == 1) {
+          sheet.SetBrush(colours[uniform(0, 2)]);
+          const Pixel seed = near();
+          const std::optional<Color> target = sheet.PixelAt(seed.x, seed.y);
+          if (target) sheet.FloodFill(seed.x, seed.y, *target);
+        } else if (what == 2) {
+          sheet.SetPen(colour, 1);
+          sheet.MoveTo(near());
+          sheet.LineTo(near());
+        } else {
+          colour = colours[uniform(0, 2)];
+        }
+        expected = sheet.Pixels();
+        continue;
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "line " << i << ": " << a.x << "," << a.y << " -> " << b.x
+                                    << "," << b.y << " width " << w);
+    sheet.SetPen(colour, w);
+    sheet.MoveTo(a);
+    sheet.LineTo(b);
+    reference::WideLine(expected, a, b, w, colour);
+    ASSERT_TRUE(sheet.Pixels() == expected);
+    last_a = a;
+    last_b = b;
+  }
 }
 
 constexpr std::int64_t kFar = std::int64_t{1} << 45;

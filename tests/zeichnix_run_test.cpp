@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,8 @@ TEST_F(ZeichnixRunTest, ReportsTheFinalStateAsOneJsonObject) {
       "\"backgroundColor\":9850912,\"toolWidth\":3,\"stepMs\":3,\"clockMs\":1000,"
       "\"listColor\":16777215,\"ledX\":\"X   0\",\"ledY\":\"Y   0\",\"ledR\":\"R  90\","
       "\"ledW\":\"AUS\",\"ledB\":\"ENDE                \",\"ledL\":\"         "
-      "7\",\"indicators\":\"NRP\",\"errors\":[6],\"messages\":[],\"variables\":{\"7\":-6},"
+      "7\",\"indicators\":\"NRP\",\"errors\":[6],\"errorsLeftOut\":0,\"messages\":[],"
+      "\"messagesLeftOut\":0,\"variables\":{\"7\":-6},"
       // Eleven lines at one a second, the wait of 0.2 s ending before the
       // next tick, and the tick that finds the end.
       "\"virtualMs\":12000,\"linesRun\":11}\n";
@@ -137,6 +139,116 @@ TEST_F(ZeichnixRunTest, ExitStatuses) {
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.out.find("\"ledB\":\"ABBRUCH             \""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"virtualMs\":2500,"), std::string::npos) << r.out;
+  EXPECT_EQ(Err(),
+            "zeichnix-run: stopped at the bound of 2500 ms of virtual time "
+            "(--max-virtual-ms)\n");
+
+  for (const char* usage : {"--max-seconds 0 x.prg", "--max-seconds -1 x.prg",
+                            "--max-seconds nan x.prg", "--max-seconds 1s x.prg"}) {
+    EXPECT_EQ(Run(usage).status, 2) << usage;
+    EXPECT_NE(Err().find("usage:"), std::string::npos) << usage;
+  }
+}
+
+// Files that cannot be read end the run before it starts, with the system's
+// reason; none of them throws or aborts.
+TEST_F(ZeichnixRunTest, UnreadableProgramsAreReportedWithTheirReason) {
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {(dir / "missing.prg").string(), "No such file or directory"},
+      {dir.string(), "Is a directory"},
+      {"/proc/self/mem", "Input/output error"},  // fails on the first read
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.path);
+    EXPECT_EQ(r.status, 2) << c.path;
+    EXPECT_TRUE(r.out.empty()) << c.path;
+    EXPECT_EQ(Err(), "zeichnix-run: cannot read " + c.path + ": " + c.reason + "\n");
+  }
+}
+
+TEST_F(ZeichnixRunTest, ProgramFilesHoldAtMost64Mebibytes) {
+  // Files of NUL bytes (sparse, so the test writes little): up to exactly the
+  // limit they are read, and the run stops at once.
+  constexpr std::uintmax_t kLimit = std::uintmax_t{64} << 20;
+  const auto blank_file = [&](const std::string& name, std::uintmax_t size) {
+    const std::string path = Write(name, "");
+    fs::resize_file(path, size);
+    return path;
+  };
+  Result r = Run("--max-virtual-ms 0 " + blank_file("full.prg", kLimit));
+  EXPECT_EQ(r.status, 3) << Err();
+
+  const std::string too_large =
+      "more than 67108864 bytes (64 MiB), the most a program file may hold";
+  for (const std::string& path : {blank_file("over.prg", kLimit + 1), std::string("/dev/zero")}) {
+    r = Run(path);
+    EXPECT_EQ(r.status, 2) << path;
+    EXPECT_TRUE(r.out.empty()) << path;
+    EXPECT_EQ(Err(), "zeichnix-run: cannot read " + path + ": " + too_large + "\n");
+  }
+}
+
+// Work without end, in virtual time or none, is stopped by the bound of real
+// time as by the Stop button.
+TEST_F(ZeichnixRunTest, MaxSecondsBoundsRealTime) {
+  const std::string endless = Write("endless.prg", "bt 1\nwh 2000000000\nvu 1 1\n---");
+  Result r = Run("--max-virtual-ms 9223372036854775807 --max-seconds 0.2 " + endless);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.out.find("\"ledB\":\"ABBRUCH             \""), std::string::npos) << r.out;
+  EXPECT_EQ(Err(), "zeichnix-run: stopped at the bound of 0.2 s of real time (--max-seconds)\n");
+
+  // Standard input that never ends: no virtual time passes.
+  r = Run("yes x | " + std::string(ZEICHNIX_RUN_PATH) + " --direct --max-seconds 0.2", false);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(Err().find("(--max-seconds)"), std::string::npos) << Err();
+}
+
+// However many faulty lines run, the report keeps the first 1,000 messages and
+// error-list entries and counts the others.
+TEST_F(ZeichnixRunTest, TheRecordOfMessagesAndErrorsIsBounded) {
+  Result r = Run("yes x | head -n 2500 | " + std::string(ZEICHNIX_RUN_PATH) + " --direct", false);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\"messagesLeftOut\":1500,"), std::string::npos);
+  EXPECT_NE(r.out.find("\"linesRun\":2500}"), std::string::npos);
+  std::size_t shown = 0;
+  for (std::size_t at = r.out.find("Fehlerhafte"); at != std::string::npos;
+       at = r.out.find("Fehlerhafte", at + 1))
+    ++shown;
+  EXPECT_EQ(shown, 1000u);
+
+  r = Run(Write("faulty.prg", "bt 1\nwh 1200\nxyz\n---"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\"errors\":[3,3,"), std::string::npos);
+  EXPECT_NE(r.out.find(",3],\"errorsLeftOut\":200,"), std::string::npos);
+}
+
+// A direct-mode line is cut where the window's entry cuts it, and an endless
+// line costs no more memory than that.
+TEST_F(ZeichnixRunTest, DirectLinesAreCutAtTheEntrysLength) {
+  // "va 1 5" and 32,761 blanks fill the entry; the third argument after
+  // them is cut off, so only the short line with one is faulty.
+  const std::string input = "va 1 5" + std::string(32761, ' ') + " 7\r\nva 2 5 7\n";
+  Result r = Run("--direct < " + Write("long.txt", input));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\"messages\":[\"Fehlerhafte Eingabe !!!\"],"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"variables\":{\"1\":5}"), std::string::npos) << r.out;
+
+  r = Run("head -c 50000000 /dev/zero | " + std::string(ZEICHNIX_RUN_PATH) + " --direct", false);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\"linesRun\":1}"), std::string::npos) << r.out;
+}
+
+TEST_F(ZeichnixRunTest, InputAndOutputFailuresGiveTheirReason) {
+  Result r = Run("--direct < " + dir.string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Err(), "zeichnix-run: cannot read standard input: Is a directory\n");
+  EXPECT_NE(r.out.find("\"linesRun\":0}"), std::string::npos) << r.out;
+
+  r = Run("--program-out " + dir.string() + " " + Write("p.prg", "wb 1"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Err(), "zeichnix-run: cannot write " + dir.string() + ": Is a directory\n");
 }
 
 }  // namespace

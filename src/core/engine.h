@@ -95,6 +95,10 @@ class Engine {
  public:
   Engine(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings = {});
 
+  // Every field back as a newly created engine has it, without allocating
+  // the sheet again: for running many inputs one after the other.
+  void Restart();
+
   // --- Event handlers: the entry points of the faces. None lets an error out;
   // a ConversionError is shown as the general error report.
   void E_DirektmodeKeyDown(int key);  // Enter (13) runs the entry's text

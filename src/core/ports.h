@@ -15,6 +15,10 @@ inline constexpr int kDisplayCount = 9;
 
 enum class Button { B_Start, B_Stop };
 
+// The most characters E_Direktmode holds, in both faces: the desktop field's
+// own default. Longer pasted text is cut to it.
+inline constexpr int kEntryMaxLength = 32767;
+
 // Timer1 steps a straight move, Timer2 is the program clock, Timer3 steps an
 // arc, Timer4 counts a wait down.
 enum class TimerId { Timer1, Timer2, Timer3, Timer4 };

@@ -3,6 +3,7 @@
 // editor and a virtual clock.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "engine.h"
@@ -20,15 +21,23 @@ class HeadlessMachine {
 
   // What the window does when it first shows: reset, program mode.
   void StartUp();
+  // Back to a newly created machine (not yet started up), keeping the
+  // sheet's memory and `interrupt`.
+  void Restart();
   // The mode buttons, with the window's own steps done in memory.
   void RB_PClick();
   void RB_DClick();
-  // Types `line` into the direct-mode entry and presses Enter.
-  void EnterLine(std::string_view line);
+  // Types `line` into the direct-mode entry and presses Enter, as in the
+  // window: a disabled entry takes no key (false, nothing runs), and a line
+  // longer than the entry holds is cut to kEntryMaxLength characters.
+  bool EnterLine(std::string_view line);
 
   // Fires due ticks until the machine is ready again or `limit_ms` of virtual
   // time have passed; true when it is ready.
   bool RunUntilReady(std::int64_t limit_ms);
+  // As RunUntilReady, and until the entry takes keys again: what a user
+  // waits for before typing the next direct-mode line.
+  bool RunUntilEntryReady(std::int64_t limit_ms);
   // Presses Start and fires ticks until the run ends (the clock stops) or
   // `limit_ms` have passed; true when it ended.
   bool RunProgram(std::int64_t limit_ms);
@@ -37,6 +46,12 @@ class HeadlessMachine {
   MemoryEditor editor;
   VirtualClock clock;
   Engine engine;
+  // Asked before every tick that the loops above fire; when it answers true
+  // they give up as at their limit. A bound of real time, for instance.
+  std::function<bool()> interrupt;
+
+ private:
+  bool FireUntil(std::int64_t limit_ms, const std::function<bool()>& done);
 };
 
 }  // namespace zx

@@ -2,7 +2,10 @@
 // The window's controls as plain fields, for the batch runner and the tests.
 
 #include <array>
+#include <cstddef>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ports.h"
@@ -33,17 +36,23 @@ class MemoryPanel : public Panel {
   bool ButtonEnabled(Button button) const override {
     return buttons[static_cast<std::size_t>(button)];
   }
-  void AppendError(const std::string& entry) override { errors.push_back(entry); }
+  void AppendError(const std::string& entry) override {
+    if (errors.size() < record_limit)
+      errors.push_back(entry);
+    else
+      ++errors_left_out;
+  }
   void ClearErrors() override {
     errors.clear();
+    errors_left_out = 0;
     selected_error = -1;
   }
   std::optional<std::string> SelectedErrorEntry() const override {
     if (selected_error < 0 || selected_error >= static_cast<int>(errors.size())) return {};
     return errors[static_cast<std::size_t>(selected_error)];
   }
-  void ShowMessage(const std::string& text) override { messages.push_back({text, false}); }
-  void ShowErrorReport(const std::string& text) override { messages.push_back({text, true}); }
+  void ShowMessage(const std::string& text) override { Record({text, false}); }
+  void ShowErrorReport(const std::string& text) override { Record({text, true}); }
 
   const std::string& Text(Display display) const {
     return displays[static_cast<std::size_t>(display)];
@@ -62,6 +71,19 @@ class MemoryPanel : public Panel {
   std::vector<std::string> errors;
   int selected_error = -1;
   std::vector<MessageBox> messages;
+  // The error list and the message boxes keep at most this many entries
+  // each and count the ones they leave out, so an endless run stays small.
+  std::size_t record_limit = std::numeric_limits<std::size_t>::max();
+  std::size_t errors_left_out = 0;
+  std::size_t messages_left_out = 0;
+
+ private:
+  void Record(MessageBox box) {
+    if (messages.size() < record_limit)
+      messages.push_back(std::move(box));
+    else
+      ++messages_left_out;
+  }
 };
 
 }  // namespace zx

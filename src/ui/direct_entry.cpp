@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include "ports.h"
 #include "win1252.h"
 
 namespace zx::ui {
@@ -25,6 +26,8 @@ constexpr int kEnterKey = 13;
 
 DirectEntry::DirectEntry(QWidget* parent) : QLineEdit(parent) {
   setValidator(new Win1252Validator(this));
+  // The headless face cuts its lines at the same length.
+  setMaxLength(kEntryMaxLength);
 }
 
 void DirectEntry::keyPressEvent(QKeyEvent* event) {

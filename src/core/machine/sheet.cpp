@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -22,12 +23,53 @@ Wide FloorDiv(Wide a, Wide b) {
   return q;
 }
 
-// num / den as a double, keeping the fraction exact where the quotient is small.
-double Ratio(Wide num, std::int64_t den) {
-  Wide q = num / den;
-  Wide r = num - q * den;
-  return static_cast<double>(q) + static_cast<double>(r) / static_cast<double>(den);
-}
+// num / den as a double for a numerator that grows by `step` from row to row,
+// without a division per row: the quotient and remainder are carried along.
+// The value keeps the fraction exact where the quotient is small.
+class RowRatio {
+ public:
+  RowRatio(Wide num, std::int64_t den, std::int64_t step) {
+    // (-num) / (-den) rounds exactly as num / den, so the denominator can be positive.
+    if (den < 0) {
+      num = -num;
+      den = -den;
+      step = -step;
+    }
+    den_ = den;
+    q_ = FloorDiv(num, den);
+    r_ = static_cast<std::int64_t>(num - q_ * den);
+    step_q_ = static_cast<std::int64_t>(FloorDiv(step, den));
+    step_r_ = step - step_q_ * den;
+  }
+  // The truncated quotient plus the remainder's fraction.
+  double Value() const {
+    Wide q = q_;
+    std::int64_t r = r_;
+    if (r != 0 && q < 0) {
+      ++q;
+      r -= den_;
+    }
+    const bool small = q >= std::numeric_limits<std::int64_t>::min() &&
+                       q <= std::numeric_limits<std::int64_t>::max();
+    const double whole =
+        small ? static_cast<double>(static_cast<std::int64_t>(q)) : static_cast<double>(q);
+    return whole + static_cast<double>(r) / static_cast<double>(den_);
+  }
+  void Next() {
+    q_ += step_q_;
+    r_ += step_r_;
+    if (r_ >= den_) {
+      r_ -= den_;
+      ++q_;
+    }
+  }
+
+ private:
+  Wide q_ = 0;          // floor of num / den
+  std::int64_t r_ = 0;  // in [0, den)
+  std::int64_t den_ = 1;
+  std::int64_t step_q_ = 0, step_r_ = 0;
+};
 
 Pixel ClampToLimit(Pixel p) {
   return {std::clamp(p.x, -kPixelLimit, kPixelLimit), std::clamp(p.y, -kPixelLimit, kPixelLimit)};
@@ -75,42 +117,70 @@ Span DiscRow(Pixel c, double r, std::int64_t y) {
   return {cx - half, cx + half};
 }
 
-// Row y of the band of points within r of segment ab whose projection falls
-// inside the segment. Exact integer maths up to the final division keeps the
-// band in place even when a or b lies 2^52 pixels away.
-Span BandRow(Pixel a, Pixel b, double r, std::int64_t y) {
-  const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
-  if (dx == 0 && dy == 0) return kNothing;
-  const Wide ry = y - a.y;
-  Span band;
-  // Perpendicular distance: |(x - ax) * dy - ry * dx| <= r * length.
-  if (dy == 0) {
-    if (std::fabs(static_cast<double>(ry)) > r) return kNothing;
-    band = kEverything;
-  } else {
-    double centre = Ratio(ry * dx + Wide{a.x} * dy, dy);
-    double half = r * std::hypot(static_cast<double>(dx), static_cast<double>(dy)) /
-                  std::fabs(static_cast<double>(dy));
-    band = {centre - half, centre + half};
+// Rows of the band of points within r of segment ab whose projection falls
+// inside the segment, from row `y` on, one row after the other. Exact integer
+// maths up to the final division keeps the band in place even when a or b
+// lies 2^52 pixels away; the quotients are carried from row to row.
+class BandRows {
+ public:
+  BandRows(Pixel a, Pixel b, double r, std::int64_t y)
+      : dx_(b.x - a.x),
+        dy_(b.y - a.y),
+        r_(r),
+        ry_(Wide{y} - a.y),
+        len2_(Wide{dx_} * dx_ + Wide{dy_} * dy_),
+        // Perpendicular distance: |(x - ax) * dy - ry * dx| <= r * length.
+        centre_(ry_ * dx_ + Wide{a.x} * dy_, dy_ == 0 ? 1 : dy_, dx_),
+        // Projection: 0 <= (x - ax) * dx + ry * dy <= dx^2 + dy^2.
+        near_(Wide{a.x} * dx_ - ry_ * dy_, dx_ == 0 ? 1 : dx_, -dy_),
+        far_(Wide{a.x} * dx_ + len2_ - ry_ * dy_, dx_ == 0 ? 1 : dx_, -dy_) {
+    if (dy_ != 0)
+      half_ = r * std::hypot(static_cast<double>(dx_), static_cast<double>(dy_)) /
+              std::fabs(static_cast<double>(dy_));
   }
-  // Projection: 0 <= (x - ax) * dx + ry * dy <= dx^2 + dy^2.
-  const Wide len2 = Wide{dx} * dx + Wide{dy} * dy;
-  const Wide along = ry * dy;
-  if (dx == 0) {
-    if (along < 0 || along > len2) return kNothing;
-  } else {
-    double p = Ratio(Wide{a.x} * dx - along, dx);
-    double q = Ratio(Wide{a.x} * dx + len2 - along, dx);
-    band.Cut({std::min(p, q), std::max(p, q)});
+
+  Span Row() const {
+    if (dx_ == 0 && dy_ == 0) return kNothing;
+    Span band;
+    if (dy_ == 0) {
+      if (std::fabs(static_cast<double>(ry_)) > r_) return kNothing;
+      band = kEverything;
+    } else {
+      const double centre = centre_.Value();
+      band = {centre - half_, centre + half_};
+    }
+    if (dx_ == 0) {
+      const Wide along = ry_ * dy_;
+      if (along < 0 || along > len2_) return kNothing;
+    } else {
+      const double p = near_.Value(), q = far_.Value();
+      band.Cut({std::min(p, q), std::max(p, q)});
+    }
+    return band;
   }
-  return band;
-}
+
+  void Next() {
+    ++ry_;
+    centre_.Next();
+    near_.Next();
+    far_.Next();
+  }
+
+ private:
+  std::int64_t dx_, dy_;
+  double r_;
+  double half_ = 0;
+  Wide ry_;
+  Wide len2_;
+  RowRatio centre_, near_, far_;
+};
 
 }  // namespace
 
-Sheet::Sheet() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0) {}
+Sheet::Sheet() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0), inked_(kHeight) {}
 
 void Sheet::SetPen(Color color, int width) {
+  if (color != pen_color_) ForgetInkedRuns();
   pen_color_ = color;
   pen_width_ = width < 0 ? 1 : width;
 }
@@ -209,36 +279,72 @@ void Sheet::ThinLine(Pixel a, Pixel b) {
 // convex, so each row holds one run: the hull of the rows of the two end discs
 // and of the band between them. Only sheet rows are visited.
 void Sheet::WideLine(Pixel a, Pixel b) {
+  const Stroke& last = last_wide_;
+  if (last.generation == generation_ && last.width == pen_width_ &&
+      ((a == last.a && b == last.b) || (a == b && (a == last.a || a == last.b)))) {
+    // Its pixels are all in the pen colour already (a disc at an end lies
+    // within the line), and the window repaints no less than before.
+    MarkChanged(last.painted.left, last.painted.top, last.painted.right, last.painted.bottom);
+    return;
+  }
+  last_wide_ = {a, b, pen_width_, generation_, Rect{}};
   const double r = pen_width_ / 2.0;
   const std::int64_t reach = pen_width_ / 2;  // whole pixels within r along one axis
   const std::int64_t top = std::max<std::int64_t>(0, std::min(a.y, b.y) - reach);
   const std::int64_t bottom = std::min<std::int64_t>(kHeight - 1, std::max(a.y, b.y) + reach);
+  if (top > bottom) return;
   if (std::min(a.x, b.x) - reach > kWidth - 1 || std::max(a.x, b.x) + reach < 0) return;
   // Lets centres that sit exactly on the rim through despite rounding.
   constexpr double kSlack = 1e-9;
   int left = kWidth, right = -1, first_row = kHeight, last_row = -1;
-  for (std::int64_t y = top; y <= bottom; ++y) {
+  BandRows band(a, b, r, top);
+  for (std::int64_t y = top; y <= bottom; ++y, band.Next()) {
     Span run = DiscRow(a, r, y);
     run.Hull(DiscRow(b, r, y));
-    run.Hull(BandRow(a, b, r, y));
+    run.Hull(band.Row());
     if (run.Empty()) continue;
     const double from = std::max(0.0, std::ceil(run.lo - kSlack));
     const double to = std::min(kWidth - 1.0, std::floor(run.hi + kSlack));
     if (from > to) continue;
     const int x0 = static_cast<int>(from), x1 = static_cast<int>(to);
     const int row = static_cast<int>(y);
-    auto start = pixels_.begin() + static_cast<std::ptrdiff_t>(row) * kWidth;
-    std::fill(start + x0, start + x1 + 1, pen_color_);
+    PaintRun(row, x0, x1);
     left = std::min(left, x0);
     right = std::max(right, x1);
     first_row = std::min(first_row, row);
     last_row = row;
   }
-  if (last_row >= 0) MarkChanged(left, first_row, right + 1, last_row + 1);
+  if (last_row < 0) return;
+  MarkChanged(left, first_row, right + 1, last_row + 1);
+  last_wide_.painted = {left, first_row, right + 1, last_row + 1};
+}
+
+// A wide pen moving in small steps covers nearly the same runs again and
+// again; only the part outside the run already known in the pen colour is written.
+void Sheet::PaintRun(int row, int x0, int x1) {
+  Run& inked = inked_[static_cast<std::size_t>(row)];
+  auto start = pixels_.begin() + static_cast<std::ptrdiff_t>(row) * kWidth;
+  if (inked.generation != generation_ || x1 < inked.from - 1 || x0 > inked.to + 1) {
+    std::fill(start + x0, start + x1 + 1, pen_color_);
+    inked = {x0, x1, generation_};
+    return;
+  }
+  if (x0 < inked.from) std::fill(start + x0, start + inked.from, pen_color_);
+  if (x1 > inked.to) std::fill(start + inked.to + 1, start + x1 + 1, pen_color_);
+  inked = {std::min(x0, inked.from), std::max(x1, inked.to), generation_};
+}
+
+void Sheet::ForgetInkedRuns() {
+  ++generation_;
 }
 
 void Sheet::Fill() {
-  std::fill(pixels_.begin(), pixels_.end(), brush_);
+  ForgetInkedRuns();
+  // One row painted, then copied down: block copies keep this fast in
+  // instrumented builds too, where the sheet is filled before every input.
+  std::fill(pixels_.begin(), pixels_.begin() + kWidth, brush_);
+  for (std::size_t row = 1; row < static_cast<std::size_t>(kHeight); ++row)
+    std::memcpy(pixels_.data() + row * kWidth, pixels_.data(), kWidth * sizeof(Color));
   MarkChanged(0, 0, kWidth, kHeight);
 }
 
@@ -252,6 +358,7 @@ std::optional<Color> Sheet::PixelAt(std::int64_t x, std::int64_t y) const {
 void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target) {
   if (brush_ == target) return;  // painted pixels would still match: never ends
   if (PixelAt(x, y) != target) return;
+  ForgetInkedRuns();
   auto at = [this](int px, int py) -> Color& {
     return pixels_[static_cast<std::size_t>(py) * kWidth + static_cast<std::size_t>(px)];
   };

@@ -65,6 +65,17 @@ class Sheet {
   void MarkChanged(int left, int top, int right, int bottom);
   void ThinLine(Pixel a, Pixel b);
   void WideLine(Pixel a, Pixel b);
+  // Paints x0..x1 of a row in the pen colour.
+  void PaintRun(int row, int x0, int x1);
+  // Called whenever pixels may have left the pen colour.
+  void ForgetInkedRuns();
+
+  // Pixels from..to of a row, inclusive, known in the pen colour while
+  // `generation` is the sheet's.
+  struct Run {
+    int from = 0, to = -1;
+    std::uint64_t generation = 0;
+  };
 
   std::vector<Color> pixels_;
   Pixel pen_;
@@ -72,6 +83,18 @@ class Sheet {
   int pen_width_ = 1;
   Color brush_ = kWhite;
   Rect changed_;
+  // Per row, a run of pixels known to be in the pen colour (left by wide lines).
+  std::vector<Run> inked_;
+  std::uint64_t generation_ = 1;  // a new one forgets every run
+  // The last wide line and the rectangle it painted: a line that repeats it,
+  // or stands at one of its ends, paints nothing new.
+  struct Stroke {
+    Pixel a, b;
+    int width = 0;
+    std::uint64_t generation = 0;
+    Rect painted;
+  };
+  Stroke last_wide_;
 };
 
 }  // namespace zx

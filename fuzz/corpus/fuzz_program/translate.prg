@@ -1,0 +1,7 @@
+vw 10
+eng
+fw 10
+deu
+gb
+kb
+autor

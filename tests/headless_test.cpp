@@ -1,0 +1,150 @@
+// The headless face keeps the window's rules for its entry and bounds what
+// it records; a restarted machine is a new one.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "headless_machine.h"
+
+namespace zx {
+namespace {
+
+// A wait cut short by a mode switch ends in the middle of the next move: the
+// machine is ready again, but the entry stays disabled until the move ends,
+// and a disabled entry takes no line.
+TEST(HeadlessEntry, TakesNoLineWhileDisabled) {
+  HeadlessMachine m;
+  m.StartUp();
+  EXPECT_FALSE(m.EnterLine("wb 7"));  // program mode
+  EXPECT_EQ(m.engine.LinesRun(), 0);
+
+  m.RB_DClick();
+  ASSERT_TRUE(m.EnterLine("wt 5"));
+  m.RB_PClick();
+  m.RB_DClick();  // Ready again; the countdown goes on
+  ASSERT_TRUE(m.EnterLine("vw 400"));
+  m.clock.Advance(600);
+  ASSERT_TRUE(m.engine.State().Ready);
+  ASSERT_TRUE(m.clock.Active(TimerId::Timer1));
+  EXPECT_FALSE(m.panel.entry_enabled);
+  EXPECT_FALSE(m.EnterLine("vw 10"));
+  EXPECT_EQ(m.engine.LinesRun(), 2);
+
+  ASSERT_TRUE(m.RunUntilEntryReady(10'000));
+  EXPECT_EQ(m.engine.State().X, 400);
+  EXPECT_EQ(m.clock.Now(), 1200);
+  ASSERT_TRUE(m.EnterLine("vw 10"));
+  ASSERT_TRUE(m.RunUntilEntryReady(10'000));
+  EXPECT_EQ(m.engine.State().X, 410);
+}
+
+TEST(HeadlessEntry, CutsLinesAtTheEntrysLength) {
+  HeadlessMachine m;
+  m.StartUp();
+  m.RB_DClick();
+  // The 40,000-character line loses its third argument with the cut.
+  const std::string padding(kEntryMaxLength - 6, ' ');
+  ASSERT_TRUE(
+      m.EnterLine("va 1 5" + padding + std::string(40'000 - kEntryMaxLength - 2, ' ') + " 7"));
+  EXPECT_EQ(m.panel.entry_text.size(), static_cast<std::size_t>(kEntryMaxLength));
+  EXPECT_EQ(m.engine.Variable(1), 5);
+  EXPECT_TRUE(m.panel.messages.empty());
+  ASSERT_TRUE(m.EnterLine("va 2 5" + padding.substr(2) + " 7"));  // just fits
+  EXPECT_EQ(m.engine.Variable(2), 0);
+  EXPECT_EQ(m.panel.messages.size(), 1u);
+}
+
+TEST(HeadlessRecord, KeepsTheFirstEntriesAndCountsTheRest) {
+  HeadlessMachine m;
+  m.panel.record_limit = 3;
+  m.StartUp();
+  m.editor.SetText("wh 5\r\nxyz\r\n---\r\nvw v_x");
+  ASSERT_TRUE(m.RunProgram(100'000));
+  EXPECT_EQ(m.panel.errors, (std::vector<std::string>{"2", "2", "2"}));
+  EXPECT_EQ(m.panel.errors_left_out, 2u);
+  ASSERT_EQ(m.panel.messages.size(), 1u);  // the conversion error of the last line
+  m.RB_DClick();
+  for (int i = 0; i < 4; ++i) m.EnterLine("xyz");
+  EXPECT_EQ(m.panel.messages.size(), 3u);
+  EXPECT_EQ(m.panel.messages_left_out, 2u);
+
+  m.RB_PClick();
+  m.editor.SetText("vw 1");
+  ASSERT_TRUE(m.RunProgram(100'000));  // Start clears the error list and its count
+  EXPECT_TRUE(m.panel.errors.empty());
+  EXPECT_EQ(m.panel.errors_left_out, 0u);
+}
+
+// Everything a face can observe after start-up, to compare two machines by.
+std::vector<std::string> Observed(const HeadlessMachine& m) {
+  const Engine& e = m.engine;
+  const MachineState& s = e.State();
+  std::vector<std::string> seen = {std::to_string(s.X),
+                                   std::to_string(s.Y),
+                                   std::to_string(s.Heading),
+                                   std::to_string(s.RotationSense),
+                                   std::to_string(s.ToolOn),
+                                   std::to_string(s.HighSpeed),
+                                   std::to_string(s.Ready),
+                                   std::to_string(e.ToolColor()),
+                                   std::to_string(e.ToolWidth()),
+                                   std::to_string(e.BackgroundColor()),
+                                   std::to_string(e.LinesRun()),
+                                   std::to_string(e.ProfessionalMode()),
+                                   std::to_string(e.GermanUi()),
+                                   std::to_string(e.Position().CurrentLine),
+                                   std::to_string(e.Position().LineOffset),
+                                   std::to_string(e.Position().IndentEnabled),
+                                   std::to_string(e.LoopStack().Depth()),
+                                   std::to_string(e.CallStack().Depth()),
+                                   std::to_string(e.WaitCounter()),
+                                   std::string(e.EnglishKeywords()),
+                                   std::string(e.GermanKeywords()),
+                                   std::to_string(m.clock.Now()),
+                                   m.editor.Text()};
+  for (int n = 1; n <= kVariableCount; ++n) seen.push_back(std::to_string(e.Variable(n)));
+  seen.insert(seen.end(), m.panel.displays.begin(), m.panel.displays.end());
+  for (TimerId id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3, TimerId::Timer4}) {
+    seen.push_back(std::to_string(m.clock.Active(id)));
+    seen.push_back(std::to_string(m.clock.Interval(id)));
+  }
+  const Pixel pen = e.GetSheet().PenPosition();
+  seen.push_back(std::to_string(pen.x) + "," + std::to_string(pen.y));
+  return seen;
+}
+
+TEST(HeadlessRestart, GivesTheMachineOfAFreshStart) {
+  HeadlessMachine fresh;
+  fresh.StartUp();
+
+  HeadlessMachine used;
+  used.StartUp();
+  used.editor.SetText(
+      "bt 1\r\nprofi kwz\r\nva 5 7\r\nwe\r\nwb 30\r\nwf 1 2 3\r\nds -1\r\nvz 0\r\nkr 40\r\n"
+      "eng\r\nwh 3\r\npr p\r\n---\r\n\r\n+ p\r\nhf 9 9 9\r\nwt 20000\r\n+++");
+  ASSERT_FALSE(used.RunProgram(4'000));  // inside a loop, a procedure and a wait
+  ASSERT_EQ(used.engine.CallStack().Depth(), 1);
+  used.RB_DClick();
+  used.EnterLine("vz 5");
+  used.EnterLine("vw 100");
+  ASSERT_FALSE(used.engine.State().Ready);
+
+  used.Restart();
+  used.StartUp();
+  EXPECT_EQ(Observed(used), Observed(fresh));
+  EXPECT_TRUE(used.engine.GetSheet().Pixels() == fresh.engine.GetSheet().Pixels());
+  EXPECT_EQ(used.engine.GetSheet().TakeChangedRect(), fresh.engine.GetSheet().TakeChangedRect());
+
+  // And it runs a program as a fresh machine does.
+  for (HeadlessMachine* m : {&used, &fresh}) {
+    m->editor.SetText("we\r\nwb 5\r\nkr 30\r\nvw 50");
+    ASSERT_TRUE(m->RunProgram(1'000'000));
+  }
+  EXPECT_EQ(Observed(used), Observed(fresh));
+  EXPECT_TRUE(used.engine.GetSheet().Pixels() == fresh.engine.GetSheet().Pixels());
+}
+
+}  // namespace
+}  // namespace zx
