@@ -11,9 +11,9 @@
 namespace zx {
 namespace {
 
-// A wait cut short by a mode switch ends in the middle of the next move: the
-// machine is ready again, but the entry stays disabled until the move ends,
-// and a disabled entry takes no line.
+// A wait cut short by a mode switch ends in the middle of the next move; the
+// entry stays disabled until the move ends, and a disabled entry takes no
+// line, as in the window.
 TEST(HeadlessEntry, TakesNoLineWhileDisabled) {
   HeadlessMachine m;
   m.StartUp();
@@ -26,7 +26,7 @@ TEST(HeadlessEntry, TakesNoLineWhileDisabled) {
   m.RB_DClick();  // Ready again; the countdown goes on
   ASSERT_TRUE(m.EnterLine("vw 400"));
   m.clock.Advance(600);
-  ASSERT_TRUE(m.engine.State().Ready);
+  ASSERT_FALSE(m.clock.Active(TimerId::Timer4));  // the countdown ended meanwhile
   ASSERT_TRUE(m.clock.Active(TimerId::Timer1));
   EXPECT_FALSE(m.panel.entry_enabled);
   EXPECT_FALSE(m.EnterLine("vw 10"));

@@ -373,6 +373,31 @@ TEST_F(RunnerTest, StopDuringAWaitLetsTheCountdownFinish) {
   EXPECT_EQ(e().LinesRun(), 1);
 }
 
+TEST_F(RunnerTest, AnOldCountdownDoesNotCutAMoveOfTheNextRunShort) {
+  // A wait stopped by the switch to direct mode counts on; a new run starts
+  // a slow move before it ends. Its end must not let the next line start an
+  // arc while the move still steps.
+  Load("wt 20");
+  m.engine.B_StartClick();
+  m.clock.Advance(1000 + 100);
+  ASSERT_TRUE(m.clock.Active(TimerId::Timer4));
+  m.RB_DClick();
+  m.RB_PClick();
+  bool both_stepping = false;
+  m.clock.SetTickHandler([&](TimerId id) {
+    m.engine.OnTimer(id);
+    both_stepping |= m.clock.Active(TimerId::Timer1) && m.clock.Active(TimerId::Timer3);
+  });
+  Load("bt 1\r\nvz 10\r\nwe\r\nvw 400\r\nwa\r\nsa 0 300");
+  Run();
+  EXPECT_FALSE(both_stepping);
+  EXPECT_FALSE(m.clock.Active(TimerId::Timer4));
+  // The whole line was drawn, and the tool placed only after it.
+  EXPECT_EQ(e().GetSheet().PixelAt(395, 0), e().ToolColor());
+  EXPECT_NEAR(e().State().X, 0, 1e-6);
+  EXPECT_NEAR(e().State().Y, 300, 1e-6);
+}
+
 TEST_F(RunnerTest, KeyPressAbortsARunAndItsWait) {
   e().SetGermanUi(false);
   Load("wb 1\r\nwt 50\r\nwb 2\r\nwb 3");

@@ -27,7 +27,7 @@ TEST_F(WindowTest, BothFacesRefuseALineWhileTheEntryIsDisabled) {
   headless.EnterLine("vw 400");
   clock.Advance(600);
   headless.clock.Advance(600);
-  ASSERT_TRUE(window->engine().State().Ready);
+  ASSERT_FALSE(clock.Active(TimerId::Timer4));  // the countdown ended during the move
   ASSERT_FALSE(Get("E_Direktmode")->isEnabled());
   TypeDirect("vw 10");
   EXPECT_FALSE(headless.EnterLine("vw 10"));

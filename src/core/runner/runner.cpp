@@ -140,7 +140,9 @@ void Engine::Timer4Timer() {
   panel_.SetDisplayText(Display::Led_B, std::to_string(wait_counter_));
   if (wait_counter_ <= 0) {
     timers_.Stop(TimerId::Timer4);
-    state_.Ready = true;
+    // A countdown left over from a stopped run must not release the machine
+    // in the middle of a move or arc that began since; that one ends itself.
+    if (!timers_.Active(TimerId::Timer1) && !timers_.Active(TimerId::Timer3)) state_.Ready = true;
   }
 }
 
