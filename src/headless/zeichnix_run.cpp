@@ -166,7 +166,7 @@ int Main(int argc, char** argv) {
     m.RB_DClick();
     ended = RunDirect(m, limit, isatty(STDIN_FILENO) != 0);
   } else {
-    m.editor.SetText(program);
+    m.editor.TakeText(std::move(program));
     ended = m.RunProgram(limit);
   }
   if (!ended) m.engine.B_StopClick();
