@@ -210,13 +210,18 @@ int Pace(int lines, int count) {
     t.SetProgram(program);
     std::vector<double> busy;
     QElapsedTimer clock;
-    double first_at = 0, last_at = 0;
+    double first_at = 0, last_at = 0, longest_gap = 0;
+    std::size_t longest_at = 0;
     clock.start();
     t.on_clock_tick = [&](double ms) {
       const int line = t.window.engine().Position().CurrentLine;
       if (line < first || line >= first + count) return;
       const double now = clock.nsecsElapsed() / 1e6;
       if (busy.empty()) first_at = now;
+      if (!busy.empty() && now - last_at > longest_gap) {
+        longest_gap = now - last_at;
+        longest_at = busy.size();
+      }
       last_at = now;
       busy.push_back(ms);
     };
@@ -227,8 +232,8 @@ int Pace(int lines, int count) {
     const double period = busy.size() > 1 ? (last_at - first_at) / (busy.size() - 1) : 0;
     std::printf(
         "  %-6s: %.2f ms per line (ratio %.3f); the tick itself: median %.3f ms, mean %.3f, "
-        "max %.3f\n",
-        where, period, period / 10.0, b.median, b.mean, b.max);
+        "max %.3f; longest gap between ticks %.1f ms (before line %zu of them)\n",
+        where, period, period / 10.0, b.median, b.mean, b.max, longest_gap, longest_at + 1);
     std::fflush(stdout);
   }
   return 0;
@@ -290,14 +295,21 @@ int Procedure(int lines, int calls) {
                Lines(lines, "vu 1 1") + QStringLiteral("+ unten\nvu 2 1\n+++\n"));
   const int label = 5 + lines + 1;
   std::vector<double> call_ms, other_ms;
+  QElapsedTimer clock;
+  double first_at = -1, last_at = 0;
   t.on_clock_tick = [&](double ms) {
+    // From the tick after "bt 1", which sets the 10 ms clock.
+    if (first_at < 0) {
+      first_at = clock.nsecsElapsed() / 1e6;
+      return;
+    }
+    last_at = clock.nsecsElapsed() / 1e6;
     (t.window.engine().Position().CurrentLine == label ? call_ms : other_ms).push_back(ms);
   };
-  QElapsedTimer clock;
   clock.start();
   t.Start();
   t.RunToEnd();
-  const double total = clock.nsecsElapsed() / 1e6;
+  const double total = last_at - first_at;
   const Summary c = Summarize(call_ms), o = Summarize(other_ms);
   std::printf(
       "procedure below %d lines, %zu calls at bt 1: the calling tick median %.3f ms, mean %.3f, "
