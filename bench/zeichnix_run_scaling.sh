@@ -8,19 +8,21 @@
 #                first line: the cost of loading a program
 #   procedure    20,000 calls of a procedure whose label stands below
 #                20,000 other lines
+#   loop N       a loop of 2 passes around N lines, which its first pass
+#                writes back indented (N = 100k, 1M)
 # usage: bench/zeichnix_run_scaling.sh [path/to/zeichnix-run] [case ...]
-#        cases: straight memory procedure (default: all)
+#        cases: straight memory procedure loop (default: all)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runner=${1:-$root/build/src/headless/zeichnix-run}
 shift || true
 cases=("$@")
-((${#cases[@]})) || cases=(straight memory procedure)
+((${#cases[@]})) || cases=(straight memory procedure loop)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Runs the program $1 and prints one row: name, lines run, wall s, CPU s,
-# peak RSS and peak RSS per byte of program.
+# Runs the program $2 and prints one row: name $1, lines run, wall s, CPU s,
+# peak RSS, and bytes of peak RSS above an empty program's per byte of program.
 measure() {
   local name=$1 program=$2
   local bytes start end report user sys rss lines
@@ -33,8 +35,13 @@ measure() {
   lines=$(sed -E 's/.*"linesRun":([0-9]+).*/\1/' <<<"$report")
   printf '%-28s %10d lines run %9.3f s wall %9.3f s CPU %9d KiB peak %6.2f B/B\n' \
     "$name" "$lines" "$(echo "$end - $start" | bc -l)" "$(echo "$user + $sys" | bc -l)" \
-    "$rss" "$(echo "$rss * 1024 / $bytes" | bc -l)"
+    "$rss" "$(echo "($rss - $base_rss) * 1024 / $bytes" | bc -l)"
 }
+
+printf '\r\n' >"$work/empty.prg"
+/usr/bin/env time -f '%M' -o "$work/time" "$runner" "$work/empty.prg" >/dev/null
+base_rss=$(cat "$work/time")
+echo "an empty program: $base_rss KiB peak"
 
 # Prints $1 lines of text $2, each with CR LF.
 repeat_line() {
@@ -62,6 +69,12 @@ for c in "${cases[@]}"; do
         printf '+ unten\r\nvu 2 1\r\n+++\r\n'
       } >"$work/procedure.prg"
       measure "procedure 20000 calls" "$work/procedure.prg"
+      ;;
+    loop)
+      for n in 100000 1000000; do
+        { printf 'wh 2\r\n'; repeat_line "$n" "vu 1 1"; printf -- '---\r\n'; } >"$work/loop.prg"
+        measure "loop of $n lines" "$work/loop.prg"
+      done
       ;;
     *)
       echo "unknown case: $c" >&2

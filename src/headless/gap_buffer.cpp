@@ -8,6 +8,11 @@ namespace zx {
 void GapBuffer::Assign(std::string&& text) {
   bytes_ = std::move(text);
   gap_start_ = gap_end_ = bytes_.size();
+  // Room to grow in place: a program written back indented grows by a
+  // quarter or more, and growing by a copy would hold the text twice.
+  // Memory reserved and not yet written takes no room.
+  if (bytes_.capacity() < bytes_.size() + bytes_.size() / 2)
+    bytes_.reserve(std::max<std::size_t>(2 * bytes_.size(), 4096));
 }
 
 std::string_view GapBuffer::Joined(std::size_t position, std::size_t length,
@@ -33,15 +38,21 @@ void GapBuffer::MoveGap(std::size_t position) {
 
 void GapBuffer::Widen(std::size_t needed) {
   if (GapLength() >= needed) return;
-  // A gap of a sixty-fourth of the text keeps the copies rare and the
-  // memory small.
+  // A gap of a sixty-fourth of the text keeps the moves of the text after
+  // it rare and the memory small.
   const std::size_t gap = std::max({needed, Size() / 64, std::size_t{4096}});
-  std::string wider;
-  wider.reserve(Size() + gap);
-  wider.append(bytes_, 0, gap_start_);
-  wider.append(gap, '\0');
-  wider.append(bytes_, gap_end_);
-  bytes_.swap(wider);
+  const std::size_t after = bytes_.size() - gap_end_;
+  if (Size() + gap <= bytes_.capacity()) {
+    bytes_.resize(Size() + gap);
+    std::memmove(&bytes_[bytes_.size() - after], &bytes_[gap_end_], after);
+  } else {
+    std::string wider;
+    wider.reserve(2 * (Size() + gap));
+    wider.append(bytes_, 0, gap_start_);
+    wider.append(gap, '\0');
+    wider.append(bytes_, gap_end_);
+    bytes_.swap(wider);
+  }
   gap_end_ = gap_start_ + gap;
 }
 

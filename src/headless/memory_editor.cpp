@@ -27,7 +27,7 @@ bool IsNormalized(std::string_view text) {
 
 std::string Normalized(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 16);
+  out.reserve(2 * text.size());  // room for the editor to grow in, see GapBuffer
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' || c == '\n') {
@@ -240,7 +240,7 @@ void MemoryEditor::Reformat(Change change, std::uint32_t (&memo)[2]) {
     // The whole of one line, as the runner marks the line it ran.
     const std::uint32_t tag = changed(hot.entry.tag);
     if (tag != hot.entry.tag) {
-      lines_.SetTag(hot.line, tag);
+      if (!lines_.SetTag(hot.hint, tag)) lines_.SetTag(hot.line, tag);
       hot_.entry.tag = tag;
     }
     return;

@@ -155,6 +155,13 @@ void LineIndex::SetTag(int line, std::uint32_t tag) {
   path.leaf->tag[path.slot] = tag;
 }
 
+bool LineIndex::SetTag(const Hint& hint, std::uint32_t tag) {
+  if (hint.shape_ != shape_ || !hint.leaf_) return false;
+  // The tag is no part of the totals, so the leaf alone changes.
+  const_cast<Leaf*>(static_cast<const Leaf*>(hint.leaf_))->tag[hint.slot_] = tag;
+  return true;
+}
+
 void LineIndex::Insert(int line, const Entry& entry) {
   Path path = Find(line);
   Leaf* leaf = path.leaf;

@@ -55,6 +55,8 @@ class LineIndex {
   // Changes the length or the mark of a line.
   void Set(int line, const Entry& entry);
   void SetTag(int line, std::uint32_t tag);
+  // The same for the line `hint` names, if the hint is still good.
+  bool SetTag(const Hint& hint, std::uint32_t tag);
   void Insert(int line, const Entry& entry);
   void Erase(int line);
   // Replaces lines [first, first + count) by `entries`.
