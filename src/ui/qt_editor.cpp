@@ -45,12 +45,13 @@ QtEditor::~QtEditor() {
 }
 
 void QtEditor::Attach(QPlainTextEdit* edit) {
-  QObject::disconnect(watch_);
   edit_ = edit;
-  watch_ = QObject::connect(
-      edit_->document(), &QTextDocument::contentsChange, edit_,
-      [this](int from, int removed, int added) { OnContentsChange(from, removed, added); });
   IndexAll();
+}
+
+const LineIndex& QtEditor::Lines() const {
+  if (edit_->document() != watched_) IndexAll();
+  return lines_;
 }
 
 QTextDocument* QtEditor::Document() const {
@@ -62,7 +63,15 @@ LineIndex::Entry QtEditor::EntryOf(const QTextBlock& block) {
           block.text().contains(QLatin1String("+ ")), 0};
 }
 
-void QtEditor::IndexAll() {
+void QtEditor::IndexAll() const {
+  if (edit_->document() != watched_) {
+    QObject::disconnect(watch_);
+    watched_ = edit_->document();
+    watch_ = QObject::connect(watched_, &QTextDocument::contentsChange, edit_,
+                              [this](int from, int removed, int added) {
+                                const_cast<QtEditor*>(this)->OnContentsChange(from, removed, added);
+                              });
+  }
   LineIndex::Builder builder;
   for (QTextBlock block = Document()->begin(); block.isValid(); block = block.next())
     builder.Append(EntryOf(block));
@@ -123,7 +132,7 @@ int QtEditor::Length() const {
 }
 
 int QtEditor::ToDocumentPosition(int position) const {
-  const LineIndex::Place place = lines_.Locate(position, kCoreBreak);
+  const LineIndex::Place place = Lines().Locate(position, kCoreBreak);
   // A position between the CR and the LF of a break counts as the line's end.
   const std::int64_t column =
       std::clamp<std::int64_t>(position - place.start, 0, place.entry.length);
@@ -131,7 +140,7 @@ int QtEditor::ToDocumentPosition(int position) const {
 }
 
 int QtEditor::FromDocumentPosition(int document_position) const {
-  return document_position + lines_.Locate(document_position, kDocumentBreak).line;
+  return document_position + Lines().Locate(document_position, kDocumentBreak).line;
 }
 
 void QtEditor::ReplaceLine(int index, const std::string& text) {
@@ -204,17 +213,19 @@ int QtEditor::CaretColumn() const {
 
 int QtEditor::LineStart(int index) const {
   if (index < 0) return 0;
-  const int blocks = lines_.Size();
-  if (index <= blocks) return ClampToInt(lines_.Start(index, kCoreBreak));
-  return ClampToInt(lines_.Start(blocks, kCoreBreak) + std::int64_t{kCoreBreak} * (index - blocks));
+  const LineIndex& lines = Lines();
+  const int blocks = lines.Size();
+  if (index <= blocks) return ClampToInt(lines.Start(index, kCoreBreak));
+  return ClampToInt(lines.Start(blocks, kCoreBreak) + std::int64_t{kCoreBreak} * (index - blocks));
 }
 
 int QtEditor::FindLine(std::string_view text) const {
   if (text.find("+ ") == std::string_view::npos) return ProgramEditor::FindLine(text);
   // Only lines holding "+ " can hold the text: the index walks just those.
   const int count = LineCount();
-  for (int line = lines_.NextMarked(0); line >= 0 && line < count;
-       line = lines_.NextMarked(line + 1)) {
+  const LineIndex& lines = Lines();
+  for (int line = lines.NextMarked(0); line >= 0 && line < count;
+       line = lines.NextMarked(line + 1)) {
     if (Line(line).find(text) != std::string::npos) return line;
   }
   return -1;

@@ -47,15 +47,18 @@ class QtEditor : public ProgramEditor {
  private:
   QTextDocument* Document() const;
   static LineIndex::Entry EntryOf(const QTextBlock& block);
-  void IndexAll();
+  void IndexAll() const;
+  // The index, made anew if the widget was given another document.
+  const LineIndex& Lines() const;
   void OnContentsChange(int from, int removed, int added);
   // Merges a character format into the selection, or the typing format.
   template <class Merge>
   void MergeFormat(Merge merge);
 
   QPlainTextEdit* edit_ = nullptr;
-  QMetaObject::Connection watch_;
-  LineIndex lines_;          // a line per block: its length and whether it holds "+ "
+  mutable QTextDocument* watched_ = nullptr;
+  mutable QMetaObject::Connection watch_;
+  mutable LineIndex lines_;  // a line per block: its length and whether it holds "+ "
   bool formatting_ = false;  // a change of formats only, which leaves the index as it is
 };
 

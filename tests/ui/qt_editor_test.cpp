@@ -341,5 +341,24 @@ TEST(QtEditorTest, LooksAsQtsOwnPlainTextEditor) {
     if (line % 10 == 9) expect_same_look(("after line " + std::to_string(line)).c_str());
   }
 }
+// A widget given a document of its own later is followed too.
+TEST(QtEditorTest, FollowsANewDocumentOfTheWidget) {
+  ProgramEdit widget;
+  QtEditor qt;
+  qt.Attach(&widget);
+  widget.setPlainText(QStringLiteral("vw 10\n+ a"));
+  auto* document = new QTextDocument(&widget);
+  document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+  widget.setDocument(document);
+  document->setPlainText(QStringLiteral("x\ny\nzz\n+ a\n"));
+  EXPECT_EQ(qt.LineCount(), 4);
+  EXPECT_EQ(qt.LineStart(3), 10);
+  EXPECT_EQ(qt.FindLine("+ a"), 3);
+  EXPECT_EQ(qt.ToDocumentPosition(10), 7);
+  document->setPlainText(QStringLiteral("+ a"));
+  EXPECT_EQ(qt.FindLine("+ a"), 0);
+  EXPECT_EQ(qt.LineStart(1), 5);
+}
+
 }  // namespace
 }  // namespace zx::ui
