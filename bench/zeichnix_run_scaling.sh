@@ -9,7 +9,7 @@
 #   procedure    20,000 calls of a procedure whose label stands below
 #                20,000 other lines
 #   loop N       a loop of 2 passes around N lines, which its first pass
-#                writes back indented (N = 100k, 1M)
+#                writes back indented (N = 100k, 1M; LOOP_SIZES chooses others)
 # usage: bench/zeichnix_run_scaling.sh [path/to/zeichnix-run] [case ...]
 #        cases: straight memory procedure loop (default: all)
 set -euo pipefail
@@ -71,7 +71,7 @@ for c in "${cases[@]}"; do
       measure "procedure 20000 calls" "$work/procedure.prg"
       ;;
     loop)
-      for n in 100000 1000000; do
+      for n in ${LOOP_SIZES:-100000 1000000}; do
         { printf 'wh 2\r\n'; repeat_line "$n" "vu 1 1"; printf -- '---\r\n'; } >"$work/loop.prg"
         measure "loop of $n lines" "$work/loop.prg"
       done
