@@ -7,6 +7,7 @@
 //   ui_measure pace LINES [COUNT] - the program clock at bt 1 (10 ms) under
 //                        the window's own QTimers: COUNT lines run at the top,
 //                        the middle and the bottom of a LINES-line program;
+//   ui_measure whole LINES - a whole LINES-line program at bt 1;
 //   ui_measure typing LINES - one typed letter at the top, the middle and the
 //                        bottom of a LINES-line program, painting included;
 //   ui_measure start LINES - a click on Start, painting included;
@@ -239,6 +240,33 @@ int Pace(int lines, int count) {
   return 0;
 }
 
+// A whole program of LINES lines of "vu 1 1" at bt 1, from its second line
+// to its end.
+int Whole(int lines) {
+  TimedWindow t;
+  if (!t.Exposed()) return 1;
+  t.SetProgram(QStringLiteral("bt 1\n") + Lines(lines - 1, "vu 1 1"));
+  QElapsedTimer clock;
+  double first_at = -1, last_at = 0;
+  std::vector<double> busy;
+  t.on_clock_tick = [&](double ms) {
+    const double now = clock.nsecsElapsed() / 1e6;
+    if (first_at < 0) first_at = now;  // "bt 1" has set the clock
+    last_at = now;
+    busy.push_back(ms);
+  };
+  clock.start();
+  t.Start();
+  t.RunToEnd();
+  const Summary b = Summarize(busy);
+  std::printf(
+      "the whole %d-line program at bt 1: %.1f s for %zu ticks (ideal %.1f s), %.2f ms per "
+      "line; the tick itself: median %.3f ms, max %.3f\n",
+      lines, (last_at - first_at) / 1e3, busy.size(), (busy.size() - 1) / 100.0,
+      (last_at - first_at) / static_cast<double>(busy.size() - 1), b.median, b.max);
+  return 0;
+}
+
 // One typed letter with its painting, at three places of a long program.
 int Typing(int lines) {
   TimedWindow t;
@@ -354,13 +382,15 @@ int main(int argc, char* argv[]) {
   if (what == "timing") return Timing(argc > 2 ? std::atoi(argv[2]) : 10);
   if (what == "memory") return MemoryUse();
   if (what == "pace") return Pace(Number(argc, argv, 2, 20000), Number(argc, argv, 3, 300));
+  if (what == "whole") return Whole(Number(argc, argv, 2, 20000));
   if (what == "typing") return Typing(Number(argc, argv, 2, 20000));
   if (what == "start") return StartClick(Number(argc, argv, 2, 20000));
   if (what == "procedure")
     return Procedure(Number(argc, argv, 2, 20000), Number(argc, argv, 3, 200));
   if (what == "position") return Position(Number(argc, argv, 2, 100000));
   std::fprintf(stderr,
-               "usage: ui_measure timing [runs] | memory | pace LINES [COUNT] | typing LINES |\n"
+               "usage: ui_measure timing [runs] | memory | pace LINES [COUNT] | whole LINES |\n"
+               "                  typing LINES |\n"
                "                  start LINES | procedure LINES [CALLS] | position LINES\n");
   return 2;
 }
