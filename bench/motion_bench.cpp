@@ -7,14 +7,23 @@
 namespace zx {
 namespace {
 
-// 100 circles of radius 100, tool width 3, inside one call each: 36,000 segments.
+// 100 circles of radius 100, tool width 3, inside one call each: 36,000
+// segments. Each circle starts from the middle of the sheet again, since a
+// circle leaves the tool elsewhere and circles drawn one after the other
+// would climb off the sheet and time the clipping instead.
 void BM_HighSpeedCircles(benchmark::State& state) {
   HeadlessMachine m;
   m.StartUp();
-  for (const char* line : {"vz 0", "we", "wb 3", "sa 425 300"}) m.engine.ExecuteLine(line);
+  for (const char* line : {"vz 0", "we", "wb 3"}) m.engine.ExecuteLine(line);
   for (auto _ : state) {
-    for (int i = 0; i < 100; ++i) m.engine.ExecuteLine("kr 100");
+    for (int i = 0; i < 100; ++i) {
+      m.engine.ExecuteLine("sa 425 300");
+      m.engine.ExecuteLine("kr 100");
+    }
   }
+  const MachineState& s = m.engine.State();
+  if (s.X < 0 || s.X >= Sheet::kWidth || s.Y < 0 || s.Y >= Sheet::kHeight)
+    state.SkipWithError("the circles left the sheet");
   state.SetItemsProcessed(state.iterations() * 36'000);
 }
 BENCHMARK(BM_HighSpeedCircles)->Unit(benchmark::kMillisecond);

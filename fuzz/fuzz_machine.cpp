@@ -49,7 +49,8 @@ void Snapshot::Take(const HeadlessMachine& m) {
   tool_color = e.ToolColor();
   background = e.BackgroundColor();
   tool_width = e.ToolWidth();
-  displays.assign(m.panel.displays.begin(), m.panel.displays.end());
+  displays.clear();
+  for (int d = 0; d < kDisplayCount; ++d) displays.push_back(m.panel.Text(static_cast<Display>(d)));
   errors = m.panel.errors;
   errors.push_back(std::to_string(m.panel.errors_left_out));
   messages.clear();

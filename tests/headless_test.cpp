@@ -105,7 +105,7 @@ std::vector<std::string> Observed(const HeadlessMachine& m) {
                                    std::to_string(m.clock.Now()),
                                    m.editor.Text()};
   for (int n = 1; n <= kVariableCount; ++n) seen.push_back(std::to_string(e.Variable(n)));
-  seen.insert(seen.end(), m.panel.displays.begin(), m.panel.displays.end());
+  for (int d = 0; d < kDisplayCount; ++d) seen.push_back(m.panel.Text(static_cast<Display>(d)));
   for (TimerId id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3, TimerId::Timer4}) {
     seen.push_back(std::to_string(m.clock.Active(id)));
     seen.push_back(std::to_string(m.clock.Interval(id)));

@@ -142,9 +142,11 @@ TEST_F(SettingsTest, TheAccessCodeAsTheWindowReadsIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    // Each file of another length, so QSettings sees it changed.
+    // Each file of another length (200 bytes and the case's number), so
+    // QSettings sees it changed even within the same second.
+    const std::string file = c.file;
     std::ofstream(home + "/Zeichnix/Zeichnix.conf", std::ios::binary)
-        << c.file << std::string(&c - cases, ';') << '\n';
+        << file << std::string(199 + (&c - cases) - file.size(), ';') << '\n';
     EXPECT_EQ(ReadUserSettings().AccessCode, c.expected);
     EXPECT_EQ(LoadUserSettings().AccessCode, c.expected);
   }

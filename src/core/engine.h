@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "language/parse.h"
 #include "machine/sheet.h"
@@ -191,11 +192,29 @@ class Engine {
     Block block;
   };
   static const Command kCommands[];
+  // The block of a command word, or null.
+  static Block FindCommand(std::string_view word);
 
   template <class F>
   void Guarded(F&& handler);
-  void ConvertArguments(ParsedLine& line);
-  std::int32_t ConvertArgument(const std::string& text);
+  // A line decoded once: split and lowered, its command block and what its
+  // argument texts stand for, so that a line run again, as in a loop, is
+  // not split and converted again.
+  struct DecodedLine {
+    enum class Argument : std::uint8_t { kNumber, kVariable, kNoSuchVariable, kNotANumber };
+    bool used = false;
+    std::string text;
+    ParsedLine parsed;
+    Block block = nullptr;
+    bool comment = false;
+    bool profi = false;
+    std::array<Argument, 4> kinds{};
+    std::array<std::int32_t, 4> values{};  // the number, or the variable's number
+  };
+  DecodedLine& Decode(std::string_view line_text);
+  // Arg1 to Arg4 of the line from its argument texts and the variables.
+  void ConvertArguments(DecodedLine& line);
+  std::int32_t ConvertArgument(const DecodedLine& line, std::size_t i, const std::string& text);
   void ReportFaultyLine(std::int32_t line_number);
   void EndProgram();
   // The "---"/"+++" errors and full stacks: stop the run and list the line.
@@ -273,6 +292,14 @@ class Engine {
   FrameStack<LoopFrame> loop_stack_;
   FrameStack<CallFrame> call_stack_;
   std::int32_t wait_counter_ = 0;
+
+  // Reused from line to line, so that running a line allocates nothing. No
+  // command block evaluates another line, so a decoded line stays as it is
+  // while its block runs.
+  std::vector<DecodedLine> decoded_;  // the short lines, by a hash of their text
+  DecodedLine decoded_long_;          // a longer line, decoded every time
+  std::string line_buffer_;
+  std::string replacement_;
 };
 
 template <class F>

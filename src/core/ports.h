@@ -2,8 +2,10 @@
 // What the engine asks of the window around it. The Qt face implements these
 // over real widgets and timers, the headless face in memory with a virtual clock.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "machine/sheet.h"
 
@@ -12,6 +14,19 @@ namespace zx {
 // The text displays and indicator letters below the sheet.
 enum class Display { Led_X, Led_Y, Led_R, Led_W, Led_B, Led_L, L_Speed, L_DS, L_Profi };
 inline constexpr int kDisplayCount = 9;
+
+// What the status displays show (Led_X, Led_Y, Led_R, Led_W and the letters
+// L_Speed, L_DS, L_Profi), before it is turned into their texts.
+struct StatusValues {
+  double X = 0;
+  double Y = 0;
+  double Heading = 0;
+  std::int32_t RotationSense = 1;
+  bool ToolOn = false;
+  bool HighSpeed = false;
+  bool ProfessionalMode = false;
+  bool GermanUi = true;
+};
 
 enum class Button { B_Start, B_Stop };
 
@@ -27,7 +42,13 @@ inline constexpr int kTimerCount = 4;
 class Panel {
  public:
   virtual ~Panel() = default;
-  virtual void SetDisplayText(Display display, const std::string& text) = 0;
+  virtual void SetDisplayText(Display display, std::string_view text) = 0;
+  // Sets the texts of the status displays from `values`, one after the other
+  // (StatusText). A panel may keep the values and make the texts when read.
+  virtual void ShowStatus(const StatusValues& values);
+  // Led_B shows the program line `text` followed by 20 blanks, Led_L its
+  // `number` (RunningLineNumber); the program clock's display of every line.
+  virtual void ShowRunningLine(std::string_view text, std::int32_t number);
   virtual void SetErrorListColor(Color color) = 0;    // background of LB_Fehler
   virtual void SetToolSwatch(Color color) = 0;        // L_WF
   virtual void SetBackgroundSwatch(Color color) = 0;  // L_HF
@@ -53,6 +74,12 @@ class ProgramEditor {
   virtual ~ProgramEditor() = default;
   virtual int LineCount() const = 0;
   virtual std::string Line(int index) const = 0;  // empty outside the text
+  // The same text, in the editor's own storage or else in `buffer`; valid
+  // until the next change of the text or of `buffer`.
+  virtual std::string_view LineView(int index, std::string& buffer) const {
+    buffer = Line(index);
+    return buffer;
+  }
   virtual void ReplaceLine(int index, const std::string& text) = 0;
   virtual void PlaceCaret(int position) = 0;
   virtual void Select(int position, int length) = 0;
@@ -65,6 +92,15 @@ class ProgramEditor {
     long long start = 0;
     for (int i = 0; i < index; ++i) start += static_cast<long long>(Line(i).size()) + 2;
     return start > 2147483647 ? 2147483647 : static_cast<int>(start);
+  }
+  // The first line from the top that contains `text`, read as it stands now,
+  // or -1. Editors that know which lines hold "+ " answer the search for a
+  // procedure's label from those lines alone.
+  virtual int FindLine(std::string_view text) const {
+    std::string buffer;
+    for (int i = 0, count = LineCount(); i < count; ++i)
+      if (LineView(i, buffer).find(text) != std::string_view::npos) return i;
+    return -1;
   }
 };
 

@@ -1,72 +1,213 @@
 #include "memory_editor.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
 
 namespace zx {
 
-void MemoryEditor::SetText(std::string_view text) {
-  text_.clear();
+namespace {
+
+// Where a procedure's label can stand: the label search only reads these lines.
+bool MayHoldLabel(std::string_view line) {
+  return line.find("+ ") != std::string_view::npos;
+}
+
+bool IsNormalized(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      text_ += "\r\n";
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      text_ += c;
+    if (text[i] == '\n') return false;
+    if (text[i] == '\r') {
+      if (i + 1 == text.size() || text[i + 1] != '\n') return false;
+      ++i;
     }
   }
-  formats_.assign(text_.size(), typing_format_);
-  selection_start_ = selection_end_ = 0;
-  Changed();
-}
-
-const std::vector<int>& MemoryEditor::LineStarts() const {
-  if (line_starts_.empty() && !text_.empty()) {
-    line_starts_.push_back(0);
-    for (std::size_t pos = text_.find("\r\n"); pos != std::string::npos;
-         pos = text_.find("\r\n", pos + 2))
-      line_starts_.push_back(static_cast<int>(pos + 2));
-    // A final line break opens no further line.
-    if (text_.ends_with("\r\n")) line_starts_.pop_back();
-  }
-  return line_starts_;
-}
-
-int MemoryEditor::LineCount() const { return static_cast<int>(LineStarts().size()); }
-
-int MemoryEditor::LineStart(int index) const {
-  const std::vector<int>& starts = LineStarts();
-  if (index < 0) return 0;
-  if (index < static_cast<int>(starts.size())) return starts[static_cast<std::size_t>(index)];
-  return ProgramEditor::LineStart(index);
-}
-
-bool MemoryEditor::LineSpan(int index, int& start, int& end) const {
-  const std::vector<int>& starts = LineStarts();
-  if (index < 0 || index >= static_cast<int>(starts.size())) return false;
-  start = starts[static_cast<std::size_t>(index)];
-  const std::size_t finish = text_.find("\r\n", static_cast<std::size_t>(start));
-  end = finish == std::string::npos ? Length() : static_cast<int>(finish);
   return true;
 }
 
+std::string Normalized(std::string_view text) {
+  std::string out;
+  out.reserve(2 * text.size());  // room for the editor to grow in, see GapBuffer
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int ClampToInt(std::int64_t value) {
+  return static_cast<int>(std::min<std::int64_t>(value, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+MemoryEditor::MemoryEditor() {
+  palette_.push_back(typing_format_);
+  Rebuild();
+}
+
+void MemoryEditor::SetText(std::string_view text) {
+  TakeText(Normalized(text));
+}
+
+void MemoryEditor::TakeText(std::string&& text) {
+  if (!IsNormalized(text)) text = Normalized(text);
+  text_.Assign(std::move(text));
+  mixed_.clear();
+  free_mixed_.clear();
+  Rebuild();
+  selection_start_ = selection_end_ = 0;
+}
+
+void MemoryEditor::Rebuild() {
+  Forget();
+  const std::uint32_t tag = FormatId(typing_format_);
+  const std::string_view text = text_.View(0, text_.Size(), scratch_);
+  LineIndex::Builder builder;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\r', start);
+    const std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    builder.Append({static_cast<std::uint32_t>(line.size()), MayHoldLabel(line), tag});
+    if (end == std::string_view::npos) break;
+    start = end + kBreak;
+  }
+  lines_ = builder.Finish();
+  scratch_.clear();
+  scratch_.shrink_to_fit();
+  CountLines();
+}
+
+void MemoryEditor::CountLines() {
+  // A final line break opens no further line; an empty text has none.
+  const int pieces = lines_.Size();
+  line_count_ = pieces - (lines_.Get(pieces - 1).length == 0 ? 1 : 0);
+}
+
+const MemoryEditor::Spot& MemoryEditor::FindSpotOf(int line) const {
+  // The program clock mostly asks for the line after the last one.
+  if (hot_.line >= 0 && hot_.line + 1 == line) {
+    const std::uint32_t before = hot_.entry.length;
+    if (lines_.GetNext(hot_.hint, hot_.entry)) {
+      hot_.start += before + kBreak;
+      hot_.line = line;
+      return hot_;
+    }
+  }
+  hot_.line = line;
+  hot_.entry = lines_.Get(line, hot_.hint);
+  hot_.start = lines_.Start(line, kBreak);
+  return hot_;
+}
+
+const MemoryEditor::Spot& MemoryEditor::FindSpotAt(std::int64_t position) const {
+  const LineIndex::Place place = lines_.Locate(position, kBreak);
+  hot_ = {place.line, place.start, place.entry, {}};
+  return hot_;
+}
+
 std::string MemoryEditor::Line(int index) const {
-  int start = 0, end = 0;
-  if (!LineSpan(index, start, end)) return {};
-  return text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+  std::string buffer;
+  return std::string(LineView(index, buffer));
+}
+
+std::string_view MemoryEditor::LineView(int index, std::string& buffer) const {
+  if (index < 0 || index >= line_count_) return {};
+  const Spot& spot = SpotOf(index);
+  return text_.View(static_cast<std::size_t>(spot.start), spot.entry.length, buffer);
+}
+
+std::uint32_t MemoryEditor::FormatId(const CharFormat& format) {
+  for (std::size_t i = 0; i < palette_.size(); ++i)
+    if (palette_[i] == format) return static_cast<std::uint32_t>(i);
+  palette_.push_back(format);
+  return static_cast<std::uint32_t>(palette_.size() - 1);
+}
+
+MemoryEditor::Runs MemoryEditor::RunsOf(const LineIndex::Entry& entry) const {
+  if (entry.tag & kMixed) return mixed_[entry.tag & ~kMixed];
+  return {{0, entry.tag}};
+}
+
+CharFormat MemoryEditor::FormatOf(const LineIndex::Entry& entry, std::uint32_t column) const {
+  if (!(entry.tag & kMixed)) return palette_[entry.tag];
+  const Runs& runs = mixed_[entry.tag & ~kMixed];
+  const auto after = std::upper_bound(runs.begin(), runs.end(), column,
+                                      [](std::uint32_t c, const Run& run) { return c < run.at; });
+  return palette_[std::prev(after)->format];
+}
+
+void MemoryEditor::Release(std::uint32_t tag) {
+  if (!(tag & kMixed)) return;
+  mixed_[tag & ~kMixed] = {};
+  free_mixed_.push_back(tag & ~kMixed);
+}
+
+std::uint32_t MemoryEditor::TagFor(Runs runs, std::uint32_t length, std::uint32_t old_tag) {
+  Runs merged;
+  for (const Run& run : runs) {
+    if (length > 0 && run.at >= length) continue;
+    if (!merged.empty() && merged.back().at == run.at)
+      merged.back().format = run.format;  // of two runs at one column the later holds
+    else
+      merged.push_back(run);
+    if (merged.size() >= 2 && merged[merged.size() - 2].format == merged.back().format)
+      merged.pop_back();
+  }
+  if (merged.size() <= 1) {
+    Release(old_tag);
+    return merged.empty() ? FormatId(typing_format_) : merged.front().format;
+  }
+  if (old_tag & kMixed) {
+    mixed_[old_tag & ~kMixed] = std::move(merged);
+    return old_tag;
+  }
+  if (!free_mixed_.empty()) {
+    const std::uint32_t slot = free_mixed_.back();
+    free_mixed_.pop_back();
+    mixed_[slot] = std::move(merged);
+    return slot | kMixed;
+  }
+  mixed_.push_back(std::move(merged));
+  return static_cast<std::uint32_t>(mixed_.size() - 1) | kMixed;
 }
 
 void MemoryEditor::ReplaceLine(int index, const std::string& text) {
-  int start = 0, end = 0;
-  if (!LineSpan(index, start, end)) return;
+  if (index < 0 || index >= line_count_) return;
+  const Spot& spot = SpotOf(index);
+  const std::int64_t line_start = spot.start;
+  const LineIndex::Entry old = spot.entry;
+  const auto start = static_cast<std::size_t>(line_start);
+  if (text.size() == old.length && !(old.tag & kMixed) &&
+      text_.View(start, old.length, scratch_) == text) {
+    // The same characters in the same format: as a program line is written
+    // back on every pass through a loop.
+    selection_start_ = selection_end_ = ClampToInt(line_start + old.length);
+    return;
+  }
   // New characters take the format of the first one they replace.
-  const CharFormat format =
-      end > start ? formats_[static_cast<std::size_t>(start)] : typing_format_;
-  text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text);
-  if (static_cast<int>(text.size()) != end - start) Changed();
-  formats_.erase(formats_.begin() + start, formats_.begin() + end);
-  formats_.insert(formats_.begin() + start, text.size(), format);
-  selection_start_ = selection_end_ = start + static_cast<int>(text.size());
+  const CharFormat format = old.length > 0 ? FormatOf(old, 0) : typing_format_;
+  if (text.find_first_of("\r\n") != std::string::npos) {
+    const CharFormat typing = std::exchange(typing_format_, format);
+    Splice(line_start, line_start + old.length, text);
+    typing_format_ = typing;
+    return;
+  }
+  text_.Replace(start, old.length, text);
+  const std::uint32_t id = FormatId(format);
+  Release(old.tag);
+  const LineIndex::Entry entry{static_cast<std::uint32_t>(text.size()), MayHoldLabel(text), id};
+  lines_.Set(index, entry);
+  hot_.entry = entry;  // still the line at `index`, where it begins
+  selection_start_ = selection_end_ =
+      ClampToInt(line_start + static_cast<std::int64_t>(text.size()));
+  if (index == lines_.Size() - 1) CountLines();
 }
 
 void MemoryEditor::PlaceCaret(int position) {
@@ -79,37 +220,187 @@ void MemoryEditor::Select(int position, int length) {
   selection_end_ = static_cast<int>(std::clamp<long long>(end, selection_start_, Length()));
 }
 
-void MemoryEditor::SetSelectionBold(bool bold) {
+template <class Change>
+void MemoryEditor::Reformat(Change change, std::uint32_t (&memo)[2]) {
   if (selection_start_ == selection_end_) {
-    typing_format_.bold = bold;
+    typing_format_ = change(typing_format_);
     return;
   }
-  for (int i = selection_start_; i < selection_end_; ++i)
-    formats_[static_cast<std::size_t>(i)].bold = bold;
+  const std::int64_t from = selection_start_;
+  const std::int64_t to = selection_end_;
+  auto changed = [&](std::uint32_t id) {
+    if (memo[0] != id) {
+      memo[0] = id;
+      memo[1] = FormatId(change(palette_[id]));
+    }
+    return memo[1];
+  };
+  const Spot& hot = SpotAt(from);
+  if (from == hot.start && to == hot.start + hot.entry.length && !(hot.entry.tag & kMixed)) {
+    // The whole of one line, as the runner marks the line it ran.
+    const std::uint32_t tag = changed(hot.entry.tag);
+    if (tag != hot.entry.tag) {
+      if (!lines_.SetTag(hot.hint, tag)) lines_.SetTag(hot.line, tag);
+      hot_.entry.tag = tag;
+    }
+    return;
+  }
+  const Spot first = hot;  // a copy: hot_ changes below
+  const int last = lines_.Locate(to - 1, kBreak).line;
+  std::int64_t start = first.start;
+  lines_.ForRange(
+      first.line, last + 1, [&](int, const LineIndex::Entry& entry, std::uint32_t& tag) {
+        const std::int64_t length = entry.length;
+        if (length == 0) {
+          // An empty line has no characters, only the format it gives typed text.
+          if (from <= start && start < to && !(tag & kMixed)) tag = changed(tag);
+        } else {
+          const std::int64_t begin = std::max<std::int64_t>(from - start, 0);
+          const std::int64_t end = std::min<std::int64_t>(to - start, length);
+          if (begin == 0 && end == length && !(tag & kMixed)) {
+            tag = changed(tag);
+          } else if (begin < end) {
+            Runs runs;
+            const Runs old = RunsOf(entry);
+            for (std::size_t i = 0; i < old.size(); ++i) {
+              const std::int64_t run_begin = old[i].at;
+              const std::int64_t run_end = i + 1 < old.size() ? old[i + 1].at : length;
+              const std::uint32_t inner = changed(old[i].format);
+              // Up to three pieces: before, inside and after the selection.
+              const std::int64_t cuts[] = {run_begin, std::clamp(begin, run_begin, run_end),
+                                           std::clamp(end, run_begin, run_end), run_end};
+              for (int piece = 0; piece < 3; ++piece) {
+                if (cuts[piece] >= cuts[piece + 1]) continue;
+                runs.push_back(
+                    {static_cast<std::uint32_t>(cuts[piece]), piece == 1 ? inner : old[i].format});
+              }
+            }
+            tag = TagFor(std::move(runs), entry.length, tag);
+          }
+        }
+        start += length + kBreak;
+      });
+  if (hot_.line >= first.line && hot_.line <= last) Forget();
+}
+
+void MemoryEditor::SetSelectionBold(bool bold) {
+  if (bold_memo_[0] != kMixed && palette_[bold_memo_[1]].bold != bold) bold_memo_[0] = kMixed;
+  Reformat(
+      [bold](CharFormat format) {
+        format.bold = bold;
+        return format;
+      },
+      bold_memo_);
 }
 
 void MemoryEditor::SetSelectionColor(Color color) {
-  if (selection_start_ == selection_end_) {
-    typing_format_.color = color;
-    return;
-  }
-  for (int i = selection_start_; i < selection_end_; ++i)
-    formats_[static_cast<std::size_t>(i)].color = color;
+  if (color_memo_[0] != kMixed && palette_[color_memo_[1]].color != color) color_memo_[0] = kMixed;
+  Reformat(
+      [color](CharFormat format) {
+        format.color = color;
+        return format;
+      },
+      color_memo_);
 }
 
 int MemoryEditor::CaretColumn() const {
-  const std::size_t caret = static_cast<std::size_t>(selection_end_);
-  const std::size_t line_start = caret == 0 ? std::string::npos : text_.rfind('\n', caret - 1);
-  return static_cast<int>(line_start == std::string::npos ? caret : caret - line_start - 1);
+  return ClampToInt(selection_end_ - SpotAt(selection_end_).start);
+}
+
+int MemoryEditor::LineStart(int index) const {
+  if (index < 0) return 0;
+  const int pieces = lines_.Size();
+  if (index < pieces) return ClampToInt(SpotOf(index).start);
+  return ClampToInt(lines_.Start(pieces, kBreak) + std::int64_t{kBreak} * (index - pieces));
+}
+
+int MemoryEditor::FindLine(std::string_view text) const {
+  if (!MayHoldLabel(text)) return ProgramEditor::FindLine(text);
+  // Only lines holding "+ " can hold the text: the index walks just those.
+  for (int line = lines_.NextMarked(0); line >= 0 && line < line_count_;
+       line = lines_.NextMarked(line + 1)) {
+    const std::int64_t start = lines_.Start(line, kBreak);
+    const std::string_view view =
+        text_.View(static_cast<std::size_t>(start), lines_.Get(line).length, scratch_);
+    if (view.find(text) != std::string_view::npos) return line;
+  }
+  return -1;
+}
+
+CharFormat MemoryEditor::FormatAt(int position) const {
+  const Spot& spot = SpotAt(std::clamp(position, 0, Length()));
+  const LineIndex::Entry entry = lines_.Get(spot.line);
+  if (entry.length == 0) return FormatOf(entry, 0);
+  const std::int64_t column = std::min<std::int64_t>(position - spot.start, entry.length - 1);
+  return FormatOf(entry, static_cast<std::uint32_t>(std::max<std::int64_t>(column, 0)));
 }
 
 void MemoryEditor::Type(std::string_view text) {
-  const auto start = static_cast<std::size_t>(selection_start_);
-  text_.replace(start, static_cast<std::size_t>(selection_end_ - selection_start_), text);
-  Changed();
-  formats_.erase(formats_.begin() + selection_start_, formats_.begin() + selection_end_);
-  formats_.insert(formats_.begin() + selection_start_, text.size(), typing_format_);
-  selection_start_ = selection_end_ = selection_start_ + static_cast<int>(text.size());
+  Splice(selection_start_, selection_end_, text);
+}
+
+void MemoryEditor::Splice(std::int64_t start, std::int64_t end, std::string_view text) {
+  // A position between the CR and the LF of a break stands for the end of its line.
+  auto into_line = [&](std::int64_t position) {
+    const Spot& spot = SpotAt(position);
+    return std::min<std::int64_t>(position, spot.start + spot.entry.length);
+  };
+  start = into_line(start);
+  end = std::max(into_line(end), start);
+  const std::string inserted = Normalized(text);
+  const Spot a = SpotAt(start);
+  const LineIndex::Entry first = lines_.Get(a.line);
+  const Spot b = SpotAt(end);
+  const LineIndex::Entry last = lines_.Get(b.line);
+  const auto head_length = static_cast<std::uint32_t>(start - a.start);
+  const auto tail_from = static_cast<std::uint32_t>(end - b.start);
+  Runs head, tail;
+  for (const Run& run : RunsOf(first))
+    if (run.at < head_length) head.push_back(run);
+  const Runs last_runs = RunsOf(last);
+  for (std::size_t i = 0; i < last_runs.size(); ++i) {
+    const std::uint32_t run_end = i + 1 < last_runs.size() ? last_runs[i + 1].at : last.length;
+    if (run_end <= tail_from) continue;
+    tail.push_back({std::max(last_runs[i].at, tail_from) - tail_from, last_runs[i].format});
+  }
+  lines_.ForRange(a.line, b.line + 1,
+                  [&](int, const LineIndex::Entry&, std::uint32_t& tag) { Release(tag); });
+  text_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), inserted);
+
+  const std::uint32_t typed = FormatId(typing_format_);
+  std::vector<LineIndex::Entry> entries;
+  std::int64_t line_start = a.start;
+  std::size_t from = 0;
+  for (bool first_piece = true;; first_piece = false) {
+    const std::size_t brk = inserted.find("\r\n", from);
+    const bool last_piece = brk == std::string::npos;
+    const std::size_t piece = (last_piece ? inserted.size() : brk) - from;
+    Runs runs;
+    std::uint32_t length = 0;
+    if (first_piece) {
+      runs = head;
+      length = head_length;
+    }
+    if (piece > 0 || (first_piece && last_piece && head.empty() && tail.empty()))
+      runs.push_back({length, typed});
+    length += static_cast<std::uint32_t>(piece);
+    if (last_piece) {
+      for (const Run& run : tail) runs.push_back({length + run.at, run.format});
+      length += last.length - tail_from;
+    }
+    if (runs.empty()) runs.push_back({0, typed});
+    const std::string_view line =
+        text_.View(static_cast<std::size_t>(line_start), length, scratch_);
+    entries.push_back({length, MayHoldLabel(line), TagFor(std::move(runs), length, 0)});
+    if (last_piece) break;
+    line_start += length + kBreak;
+    from = brk + kBreak;
+  }
+  lines_.Replace(a.line, b.line - a.line + 1, entries);
+  Forget();
+  CountLines();
+  selection_start_ = selection_end_ =
+      ClampToInt(start + static_cast<std::int64_t>(inserted.size()));
 }
 
 }  // namespace zx

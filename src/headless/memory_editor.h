@@ -1,11 +1,17 @@
 #pragma once
-// The program editor as a string with CR LF line breaks and a format per
-// character, so positions count exactly as the window's editor counts them.
+// The program editor in memory: the text with CR LF line breaks, so positions
+// count exactly as the window's editor counts them, an index of its lines,
+// and the character formats kept per line (runs for the rare line whose
+// characters differ).
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "gap_buffer.h"
 #include "ports.h"
+#include "text/line_index.h"
 
 namespace zx {
 
@@ -17,12 +23,18 @@ struct CharFormat {
 
 class MemoryEditor : public ProgramEditor {
  public:
+  MemoryEditor();
+
   // Lines end at CR LF, a lone LF or a lone CR; they are kept with CR LF.
   void SetText(std::string_view text);
-  const std::string& Text() const { return text_; }
+  // The same, keeping the bytes themselves when every line already ends
+  // with CR LF, so a long program is never held twice.
+  void TakeText(std::string&& text);
+  const std::string& Text() const { return text_.Whole(); }
 
-  int LineCount() const override;
+  int LineCount() const override { return line_count_; }
   std::string Line(int index) const override;
+  std::string_view LineView(int index, std::string& buffer) const override;
   void ReplaceLine(int index, const std::string& text) override;
   void PlaceCaret(int position) override;
   void Select(int position, int length) override;
@@ -31,32 +43,81 @@ class MemoryEditor : public ProgramEditor {
   int CaretColumn() const override;
   void Focus() override { ++focus_count; }
   int LineStart(int index) const override;
+  int FindLine(std::string_view text) const override;
 
   int SelectionStart() const { return selection_start_; }
   int SelectionLength() const { return selection_end_ - selection_start_; }
-  CharFormat FormatAt(int position) const {
-    return formats_.at(static_cast<std::size_t>(position));
-  }
+  // The format of the character at `position`; a line break has the format
+  // of the last character before it.
+  CharFormat FormatAt(int position) const;
   CharFormat TypingFormat() const { return typing_format_; }
-  // Inserts typed text at the caret, in the typing format.
+  // Types `text` over the selection, in the typing format; CR LF, a lone LF
+  // or a lone CR in it break the line.
   void Type(std::string_view text);
 
   int focus_count = 0;
 
  private:
-  // [start, end) of line `index` in text_, or false outside the text.
-  bool LineSpan(int index, int& start, int& end) const;
-  int Length() const { return static_cast<int>(text_.size()); }
-  // Every change of the text goes through here, so the line index stays right.
-  void Changed() { line_starts_.clear(); }
-  const std::vector<int>& LineStarts() const;
+  // A line's formats from column `at` on; the first run starts at 0.
+  struct Run {
+    std::uint32_t at = 0;
+    std::uint32_t format = 0;  // index into palette_
+  };
+  using Runs = std::vector<Run>;
+  // The tag of a line is a palette index, or this bit and an index into
+  // mixed_ for a line whose characters differ.
+  static constexpr std::uint32_t kMixed = 0x80000000u;
+  static constexpr int kBreak = 2;  // CR LF
 
-  std::string text_;
-  std::vector<CharFormat> formats_;
+  // The line (of the index, which counts the empty line after a final line
+  // break too) and where it begins, remembered for the next question.
+  struct Spot {
+    int line = -1;
+    std::int64_t start = 0;
+    LineIndex::Entry entry;
+    LineIndex::Hint hint;
+  };
+  // Both answer with hot_, which the next question may change.
+  const Spot& SpotOf(int line) const { return hot_.line == line ? hot_ : FindSpotOf(line); }
+  const Spot& SpotAt(std::int64_t position) const {
+    return hot_.line >= 0 && position >= hot_.start &&
+                   position < hot_.start + hot_.entry.length + kBreak
+               ? hot_
+               : FindSpotAt(position);
+  }
+  const Spot& FindSpotOf(int line) const;
+  const Spot& FindSpotAt(std::int64_t position) const;
+  void Forget() const { hot_.line = -1; }
+
+  int Length() const { return static_cast<int>(text_.Size()); }
+  void Rebuild();
+  void CountLines();
+  std::uint32_t FormatId(const CharFormat& format);
+  Runs RunsOf(const LineIndex::Entry& entry) const;
+  CharFormat FormatOf(const LineIndex::Entry& entry, std::uint32_t column) const;
+  // The tag for `runs` on a line of `length` characters; frees `old_tag`'s runs.
+  std::uint32_t TagFor(Runs runs, std::uint32_t length, std::uint32_t old_tag);
+  void Release(std::uint32_t tag);
+  // The palette index of `format` changed by `change`, remembered for the
+  // next line, which is mostly marked the same way.
+  template <class Change>
+  void Reformat(Change change, std::uint32_t (&memo)[2]);
+  // Replaces [start, end) by `text`, which may hold CR LF line breaks.
+  void Splice(std::int64_t start, std::int64_t end, std::string_view text);
+
+  mutable GapBuffer text_;
+  LineIndex lines_;
+  int line_count_ = 0;
+  std::vector<CharFormat> palette_;
+  std::vector<Runs> mixed_;
+  std::vector<std::uint32_t> free_mixed_;
   CharFormat typing_format_;
   int selection_start_ = 0;
   int selection_end_ = 0;  // the caret
-  mutable std::vector<int> line_starts_;  // built on demand; empty when stale
+  mutable Spot hot_;
+  std::uint32_t bold_memo_[2] = {kMixed, 0};  // a format and its changed one
+  std::uint32_t color_memo_[2] = {kMixed, 0};
+  mutable std::string scratch_;
 };
 
 }  // namespace zx

@@ -6,11 +6,66 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <string_view>
 #include <vector>
 
+#include "machine/status.h"
 #include "ports.h"
 
 namespace zx {
+
+// The texts of the displays. A run refreshes the status displays and the
+// running line's displays after every line, so their values are kept and
+// turned into text only when read.
+class DisplayTexts {
+ public:
+  const std::string& operator[](Display display) const {
+    const unsigned bit = Bit(display);
+    if (pending_ & bit) {
+      texts_[Index(display)] = display == Display::Led_B   ? RunningLineText(running_text_)
+                               : display == Display::Led_L ? RunningLineNumber(running_number_)
+                                                           : StatusText(display, status_);
+      pending_ &= ~bit;
+    }
+    return texts_[Index(display)];
+  }
+  void Set(Display display, std::string_view text) {
+    texts_[Index(display)].assign(text);
+    pending_ &= ~Bit(display);
+  }
+  void SetStatus(const StatusValues& values) {
+    status_ = values;
+    pending_ |= kStatusBits;
+  }
+  void SetRunningLine(std::string_view text, std::int32_t number) {
+    running_text_.assign(text);
+    running_number_ = number;
+    pending_ |= kRunningBits;
+  }
+  // Every display, the status displays included, shows `text`.
+  void fill(const std::string& text) {
+    texts_.fill(text);
+    pending_ = 0;
+  }
+
+ private:
+  static std::size_t Index(Display display) { return static_cast<std::size_t>(display); }
+  static unsigned Bit(Display display) { return 1u << Index(display); }
+  static constexpr unsigned kStatusBits = [] {
+    unsigned bits = 0;
+    for (const Display display : kStatusDisplays) bits |= 1u << static_cast<unsigned>(display);
+    return bits;
+  }();
+
+  static constexpr unsigned kRunningBits =
+      1u << static_cast<unsigned>(Display::Led_B) | 1u << static_cast<unsigned>(Display::Led_L);
+
+  mutable std::array<std::string, kDisplayCount> texts_;
+  mutable unsigned pending_ = 0;  // the displays whose text is still to be made
+  StatusValues status_;
+  std::string running_text_;
+  std::int32_t running_number_ = 0;
+};
 
 struct MessageBox {
   std::string text;
@@ -19,8 +74,12 @@ struct MessageBox {
 
 class MemoryPanel : public Panel {
  public:
-  void SetDisplayText(Display display, const std::string& text) override {
-    displays[static_cast<std::size_t>(display)] = text;
+  void SetDisplayText(Display display, std::string_view text) override {
+    displays.Set(display, text);
+  }
+  void ShowStatus(const StatusValues& values) override { displays.SetStatus(values); }
+  void ShowRunningLine(std::string_view text, std::int32_t number) override {
+    displays.SetRunningLine(text, number);
   }
   void SetErrorListColor(Color color) override { error_list_color = color; }
   void SetToolSwatch(Color color) override { tool_swatch = color; }
@@ -54,11 +113,9 @@ class MemoryPanel : public Panel {
   void ShowMessage(const std::string& text) override { Record({text, false}); }
   void ShowErrorReport(const std::string& text) override { Record({text, true}); }
 
-  const std::string& Text(Display display) const {
-    return displays[static_cast<std::size_t>(display)];
-  }
+  const std::string& Text(Display display) const { return displays[display]; }
 
-  std::array<std::string, kDisplayCount> displays;
+  DisplayTexts displays;
   Color error_list_color = kWhite;
   Color tool_swatch = 0;
   Color background_swatch = 0;

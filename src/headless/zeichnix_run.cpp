@@ -331,8 +331,7 @@ int Main(int argc, char** argv) {
     m.RB_DClick();
     outcome = RunDirect(m, limit, deadline, isatty(STDIN_FILENO) != 0, input_error);
   } else {
-    m.editor.SetText(program);
-    program = {};
+    m.editor.TakeText(std::move(program));
     if (!m.RunProgram(limit))
       outcome = deadline.Passed() ? Outcome::RealLimit : Outcome::VirtualLimit;
   }

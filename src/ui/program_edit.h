@@ -2,13 +2,15 @@
 // RE_Programm: a plain-text program editor with per-character bold and
 // colour. Characters that Windows-1252 cannot hold are refused as typed or
 // pasted, so every line the runner reads is exactly what the user sees.
+// A plain-text edit lays out only the lines an edit touches, so a mark or
+// a typed letter costs the same in a long program as in a short one.
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <functional>
 
 namespace zx::ui {
 
-class ProgramEdit : public QTextEdit {
+class ProgramEdit : public QPlainTextEdit {
  public:
   explicit ProgramEdit(QWidget* parent = nullptr);
 

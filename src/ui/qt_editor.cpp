@@ -1,10 +1,12 @@
 #include "qt_editor.h"
 
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "colors.h"
 #include "cp1252.h"
@@ -14,6 +16,9 @@
 namespace zx::ui {
 
 namespace {
+
+constexpr int kCoreBreak = 2;      // CR LF
+constexpr int kDocumentBreak = 1;  // the paragraph separator
 
 // The runner rewrites lines and marks on every program line; kept in the
 // undo history they would grow without bound over a long run, and undoing
@@ -31,10 +36,77 @@ class WithoutUndo {
   QTextDocument* document_;
 };
 
+int ClampToInt(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
 }  // namespace
+
+QtEditor::~QtEditor() {
+  QObject::disconnect(watch_);
+}
+
+void QtEditor::Attach(QPlainTextEdit* edit) {
+  edit_ = edit;
+  IndexAll();
+}
+
+const LineIndex& QtEditor::Index() const {
+  if (edit_->document() != watched_) IndexAll();
+  return lines_;
+}
 
 QTextDocument* QtEditor::Document() const {
   return edit_->document();
+}
+
+LineIndex::Entry QtEditor::EntryOf(const QTextBlock& block) {
+  return {static_cast<std::uint32_t>(block.length() - 1),
+          block.text().contains(QLatin1String("+ ")), 0};
+}
+
+void QtEditor::IndexAll() const {
+  if (edit_->document() != watched_) {
+    QObject::disconnect(watch_);
+    watched_ = edit_->document();
+    watch_ = QObject::connect(watched_, &QTextDocument::contentsChange, edit_,
+                              [this](int from, int removed, int added) {
+                                const_cast<QtEditor*>(this)->OnContentsChange(from, removed, added);
+                              });
+  }
+  LineIndex::Builder builder;
+  for (QTextBlock block = Document()->begin(); block.isValid(); block = block.next())
+    builder.Append(EntryOf(block));
+  lines_ = builder.Finish();
+}
+
+void QtEditor::OnContentsChange(int from, int removed, int added) {
+  if (formatting_) return;
+  const QTextDocument* document = Document();
+  // The lines that held the changed characters are replaced by the blocks
+  // that hold them now; the lines before and after stay as they are.
+  const std::int64_t old_end = lines_.Characters() + lines_.Size() - 1;
+  const int first = lines_.Locate(from, kDocumentBreak).line;
+  const int old_last =
+      lines_.Locate(std::min<std::int64_t>(std::int64_t{from} + removed, old_end), kDocumentBreak)
+          .line;
+  const QTextBlock first_block = document->findBlock(from);
+  const QTextBlock last_block =
+      document->findBlock(std::min(from + added, document->characterCount() - 1));
+  const int new_count = last_block.blockNumber() - first + 1;
+  if (!first_block.isValid() || !last_block.isValid() || first_block.blockNumber() != first ||
+      new_count < 1 ||
+      lines_.Size() - (old_last - first + 1) + new_count != document->blockCount()) {
+    IndexAll();  // a notice that does not fit what the index holds
+    return;
+  }
+  std::vector<LineIndex::Entry> entries;
+  entries.reserve(static_cast<std::size_t>(new_count));
+  for (QTextBlock block = first_block;; block = block.next()) {
+    entries.push_back(EntryOf(block));
+    if (block == last_block) break;
+  }
+  lines_.Replace(first, old_last - first + 1, entries);
 }
 
 int QtEditor::LineCount() const {
@@ -83,6 +155,11 @@ void QtEditor::SetLines(const std::vector<std::string_view>& lines) {
   edit_->setTextCursor(QTextCursor(Document()));
 }
 
+std::string_view QtEditor::LineView(int index, std::string& buffer) const {
+  buffer = Line(index);
+  return buffer;
+}
+
 int QtEditor::Length() const {
   const QTextDocument* document = Document();
   // Each block but the last ends in one separator that counts two here.
@@ -90,19 +167,15 @@ int QtEditor::Length() const {
 }
 
 int QtEditor::ToDocumentPosition(int position) const {
-  int start = 0;  // of the current line, counted with two-character breaks
-  for (QTextBlock block = Document()->begin(); block.isValid(); block = block.next()) {
-    const int length = block.length() - 1;
-    // A position between the CR and the LF of a break counts as the line's end.
-    if (position <= start + length + 1 || !block.next().isValid())
-      return block.position() + std::min(std::max(position - start, 0), length);
-    start += length + 2;
-  }
-  return 0;
+  const LineIndex::Place place = Index().Locate(position, kCoreBreak);
+  // A position between the CR and the LF of a break counts as the line's end.
+  const std::int64_t column =
+      std::clamp<std::int64_t>(position - place.start, 0, place.entry.length);
+  return ClampToInt(place.start - place.line + column);
 }
 
 int QtEditor::FromDocumentPosition(int document_position) const {
-  return document_position + Document()->findBlock(document_position).blockNumber();
+  return document_position + Index().Locate(document_position, kDocumentBreak).line;
 }
 
 void QtEditor::ReplaceLine(int index, const std::string& text) {
@@ -144,22 +217,28 @@ void QtEditor::Select(int position, int length) {
   edit_->ensureCursorVisible();
 }
 
-void QtEditor::SetSelectionBold(bool bold) {
+template <class Merge>
+void QtEditor::MergeFormat(Merge merge) {
   QTextCharFormat format;
-  format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-  format.setFontItalic(false);
-  format.setFontUnderline(false);
-  format.setFontStrikeOut(false);
+  merge(format);
   WithoutUndo guard(Document());
+  formatting_ = true;
   // With a selection this formats it; without one, the text typed next.
   edit_->mergeCurrentCharFormat(format);
+  formatting_ = false;
+}
+
+void QtEditor::SetSelectionBold(bool bold) {
+  MergeFormat([bold](QTextCharFormat& format) {
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(false);
+    format.setFontUnderline(false);
+    format.setFontStrikeOut(false);
+  });
 }
 
 void QtEditor::SetSelectionColor(Color color) {
-  QTextCharFormat format;
-  format.setForeground(ToQColor(color));
-  WithoutUndo guard(Document());
-  edit_->mergeCurrentCharFormat(format);
+  MergeFormat([color](QTextCharFormat& format) { format.setForeground(ToQColor(color)); });
 }
 
 int QtEditor::CaretColumn() const {
@@ -169,9 +248,22 @@ int QtEditor::CaretColumn() const {
 
 int QtEditor::LineStart(int index) const {
   if (index < 0) return 0;
-  if (index >= LineCount()) return ProgramEditor::LineStart(index);
-  // Every block before it adds one character for its break.
-  return Document()->findBlockByNumber(index).position() + index;
+  const LineIndex& lines = Index();
+  const int blocks = lines.Size();
+  if (index <= blocks) return ClampToInt(lines.Start(index, kCoreBreak));
+  return ClampToInt(lines.Start(blocks, kCoreBreak) + std::int64_t{kCoreBreak} * (index - blocks));
+}
+
+int QtEditor::FindLine(std::string_view text) const {
+  if (text.find("+ ") == std::string_view::npos) return ProgramEditor::FindLine(text);
+  // Only lines holding "+ " can hold the text: the index walks just those.
+  const int count = LineCount();
+  const LineIndex& lines = Index();
+  for (int line = lines.NextMarked(0); line >= 0 && line < count;
+       line = lines.NextMarked(line + 1)) {
+    if (Line(line).find(text) != std::string::npos) return line;
+  }
+  return -1;
 }
 
 void QtEditor::Focus() {

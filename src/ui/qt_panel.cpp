@@ -27,7 +27,7 @@ static_assert(static_cast<int>(Display::Led_L) == 5 && static_cast<int>(Display:
                   static_cast<int>(Display::L_Profi) == 8,
               "the LED displays come first, in the order of PanelControls::leds");
 
-void QtPanel::SetDisplayText(Display display, const std::string& text) {
+void QtPanel::SetDisplayText(Display display, std::string_view text) {
   const QString shown = FromWin1252(text);
   const auto index = static_cast<std::size_t>(display);
   if (index < c_.leds.size())

@@ -39,7 +39,7 @@ class QtPanel : public Panel {
  public:
   QtPanel(const PanelControls& controls, MessageBoxes& boxes) : c_(controls), boxes_(boxes) {}
 
-  void SetDisplayText(Display display, const std::string& text) override;
+  void SetDisplayText(Display display, std::string_view text) override;
   void SetErrorListColor(Color color) override;
   void SetToolSwatch(Color color) override;
   void SetBackgroundSwatch(Color color) override;

@@ -296,7 +296,7 @@ struct Mark {
   bool bold;
   friend bool operator==(const Mark&, const Mark&) = default;
 };
-Mark MarkAt(QTextEdit* edit, int at) {
+Mark MarkAt(QPlainTextEdit* edit, int at) {
   QTextCursor cursor(edit->document());
   cursor.setPosition(at + 1);  // the format of the character before the cursor
   const QTextCharFormat format = cursor.charFormat();

@@ -1,6 +1,7 @@
 // Coordinate picking with real mouse events on the sheet.
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWindow>
 
 #include "sheet_view.h"
@@ -17,7 +18,7 @@ class PickingTest : public WindowTest {
   SheetView* Sheet() { return Get<SheetView>("I_Maschine"); }
   QColor LitX() { return Get<LedDisplay>("Led_X")->litColor(); }
   QColor LitY() { return Get<LedDisplay>("Led_Y")->litColor(); }
-  QTextEdit* Editor() { return Get<QTextEdit>("RE_Programm"); }
+  QPlainTextEdit* Editor() { return Get<QPlainTextEdit>("RE_Programm"); }
   QLineEdit* Entry() { return Get<QLineEdit>("E_Direktmode"); }
 
   void Press(QPoint at, Qt::KeyboardModifiers keys = Qt::AltModifier,

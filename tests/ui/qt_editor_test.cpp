@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +179,185 @@ TEST(QtEditorTest, EditsOfTheCoreLeaveNoUndoHistory) {
   EXPECT_FALSE(editors.widget.document()->isUndoAvailable());
   QTest::keyClicks(&editors.widget, "y");
   EXPECT_TRUE(editors.widget.document()->isUndoAvailable());
+}
+
+// Whatever changes the document (typing, pastes and deletes over several
+// lines, undo and redo, a whole new text, the core's own edits), the port's
+// index of lines follows: it answers as an editor made afresh from the text.
+TEST(QtEditorTest, TheLineIndexFollowsEveryEditOfTheDocument) {
+  std::mt19937 random(17);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  auto some_text = [&](int max_lines) {
+    static const char* const kPieces[] = {"vw 10", "+ a", "# + ab", "", "x", "  wh 2"};
+    QString text;
+    for (int i = 0, n = pick(1, max_lines); i < n; ++i)
+      text += (i ? "\n" : "") + QString::fromLatin1(kPieces[pick(0, 5)]);
+    return text;
+  };
+  ProgramEdit widget;
+  QtEditor qt;
+  qt.Attach(&widget);
+  widget.setPlainText(some_text(20));
+  QTextDocument* document = widget.document();
+  for (int step = 0; step < 400; ++step) {
+    QTextCursor cursor(document);
+    const int length = document->characterCount() - 1;
+    cursor.setPosition(pick(0, length));
+    std::string what;
+    switch (pick(0, 9)) {
+      case 0:
+        what = "insert lines";
+        cursor.insertText(some_text(4) + "\n" + some_text(2));
+        break;
+      case 1:
+        what = "delete across lines";
+        cursor.setPosition(pick(0, length), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        break;
+      case 2:
+        what = "paste over a selection";
+        cursor.setPosition(pick(0, length), QTextCursor::KeepAnchor);
+        widget.setTextCursor(cursor);
+        QApplication::clipboard()->setText(some_text(5));
+        widget.paste();
+        break;
+      case 3:
+        what = "undo";
+        widget.undo();
+        break;
+      case 4:
+        what = "redo";
+        widget.redo();
+        break;
+      case 5:
+        what = "a new text";
+        if (pick(0, 1))
+          widget.setPlainText(some_text(30));
+        else
+          document->setPlainText(some_text(30));
+        break;
+      case 6: {
+        what = "the core's edits";
+        const int line = pick(-1, qt.LineCount());
+        qt.ReplaceLine(line, pick(0, 1) ? "  + a" : "");
+        qt.Select(qt.LineStart(std::max(line, 0)), pick(0, 12));
+        qt.SetSelectionBold(pick(0, 1) == 1);
+        qt.SetSelectionColor(kGreen);
+        break;
+      }
+      case 7: {
+        what = "keys";
+        widget.setTextCursor(cursor);
+        static const Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete,
+                                        Qt::Key_Plus,   Qt::Key_Space,     Qt::Key_A};
+        for (int i = 0, n = pick(1, 6); i < n; ++i) QTest::keyClick(&widget, kKeys[pick(0, 5)]);
+        break;
+      }
+      case 8:
+        what = "clear";
+        document->clear();
+        break;
+      case 9:
+        what = "one edit block";
+        cursor.beginEditBlock();
+        cursor.insertText(some_text(3) + "\n");
+        cursor.setPosition(pick(0, document->characterCount() - 1), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.endEditBlock();
+        break;
+    }
+    SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+    MemoryEditor fresh;
+    fresh.SetText(ToWin1252(widget.toPlainText()));
+    ASSERT_EQ(qt.LineCount(), fresh.LineCount());
+    ASSERT_EQ(qt.Length(), static_cast<int>(fresh.Text().size()));
+    for (int i = -1; i <= fresh.LineCount() + 1; ++i) {
+      ASSERT_EQ(qt.Line(i), fresh.Line(i)) << "line " << i;
+      ASSERT_EQ(qt.LineStart(i), fresh.LineStart(i)) << "line " << i;
+    }
+    for (const char* label : {"+ a", "+ ab", "+ "})
+      ASSERT_EQ(qt.FindLine(label), fresh.FindLine(label)) << label;
+    // Every position of the core, breaks included, and every one of the document.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      const int start = block.position() + block.blockNumber();
+      const int text_length = block.length() - 1;
+      for (int p = start; p <= start + text_length + 1; ++p)
+        ASSERT_EQ(qt.ToDocumentPosition(p), block.position() + std::min(p - start, text_length))
+            << p;
+      for (int d = block.position(); d < block.position() + block.length(); ++d)
+        ASSERT_EQ(qt.FromDocumentPosition(d), d + block.blockNumber()) << d;
+    }
+  }
+}
+
+// The editor lays out its lines itself, so that a mark costs the same in a
+// long program as in a short one; what it shows is what Qt's own plain-text
+// editor shows, pixel for pixel, with the marks of a run on it.
+TEST(QtEditorTest, LooksAsQtsOwnPlainTextEditor) {
+  QString text;
+  for (int i = 0; i < 60; ++i)
+    text += (i % 7 == 3 ? "  # ein sehr langer Kommentar, breiter als das Feld " : "vw ") +
+            QString::number(i) + "\n";
+  ProgramEdit ours;
+  QPlainTextEdit theirs;
+  theirs.setLineWrapMode(QPlainTextEdit::NoWrap);
+  for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&ours), &theirs}) {
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setFont(QFont(QStringLiteral("Arial"), 11));
+    edit->resize(159, 300);
+    edit->setPlainText(text);
+    edit->show();
+  }
+  auto expect_same_look = [&](const char* when) {
+    SCOPED_TRACE(when);
+    QApplication::processEvents();
+    const QImage a = ours.grab().toImage(), b = theirs.grab().toImage();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(ours.cursorRect(), theirs.cursorRect());
+    EXPECT_EQ(ours.horizontalScrollBar()->maximum(), theirs.horizontalScrollBar()->maximum());
+  };
+  expect_same_look("at first");
+  // The marks of a run: all bold, then line by line regular and green or
+  // red, each line selected in turn, the view following it down.
+  QtEditor a, b;
+  a.Attach(&ours);
+  b.Attach(&theirs);
+  for (QtEditor* e : {&a, &b}) {
+    e->Select(0, 10'000'000);
+    e->SetSelectionBold(true);
+  }
+  expect_same_look("all bold");
+  for (int line = 0; line < 40; ++line) {
+    for (QtEditor* e : {&a, &b}) {
+      e->ReplaceLine(line, (line % 3 ? "  " : "") + e->Line(line));
+      e->Select(e->LineStart(line), e->CaretColumn());
+      e->SetSelectionBold(line % 7 == 3);
+      e->SetSelectionColor(line % 5 ? kGreen : kRed);
+    }
+    if (line % 10 == 9) expect_same_look(("after line " + std::to_string(line)).c_str());
+  }
+}
+// A widget given a document of its own later is followed too.
+TEST(QtEditorTest, FollowsANewDocumentOfTheWidget) {
+  ProgramEdit widget;
+  QtEditor qt;
+  qt.Attach(&widget);
+  widget.setPlainText(QStringLiteral("vw 10\n+ a"));
+  auto* document = new QTextDocument(&widget);
+  document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+  widget.setDocument(document);
+  document->setPlainText(QStringLiteral("x\ny\nzz\n+ a\n"));
+  EXPECT_EQ(qt.LineCount(), 4);
+  EXPECT_EQ(qt.LineStart(3), 10);
+  EXPECT_EQ(qt.FindLine("+ a"), 3);
+  EXPECT_EQ(qt.ToDocumentPosition(10), 7);
+  document->setPlainText(QStringLiteral("+ a"));
+  EXPECT_EQ(qt.FindLine("+ a"), 0);
+  EXPECT_EQ(qt.LineStart(1), 5);
 }
 
 }  // namespace

@@ -8,6 +8,17 @@
 //                        B_Laden, from the dialog's OK until the editor has
 //                        painted the text and the window takes input again,
 //                        and saved again with B_Speichern.
+//   ui_measure pace LINES [COUNT] - the program clock at bt 1 (10 ms) under
+//                        the window's own QTimers: COUNT lines run at the top,
+//                        the middle and the bottom of a LINES-line program;
+//   ui_measure whole LINES - a whole LINES-line program at bt 1;
+//   ui_measure typing LINES - one typed letter at the top, the middle and the
+//                        bottom of a LINES-line program, painting included;
+//   ui_measure start LINES - a click on Start, painting included;
+//   ui_measure procedure LINES [CALLS] - ticks that call a procedure whose
+//                        label stands below LINES lines, at bt 1;
+//   ui_measure position LINES - the editor port's LineStart and Select of the
+//                        last line of a LINES-line text.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,10 +27,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +41,7 @@
 #include "file_dialogs.h"
 #include "main_window.h"
 #include "program_edit.h"
+#include "qt_editor.h"
 #include "qt_timers.h"
 #include "virtual_clock.h"
 
@@ -105,7 +120,7 @@ int MemoryUse() {
 
   // A star drawn over and over: 1,700 passes of a 300-step move and a turn
   // at vz 1 with the shortest cycle time, about ten minutes of machine time.
-  auto* editor = window.findChild<QTextEdit*>("RE_Programm");
+  auto* editor = window.findChild<zx::ui::ProgramEdit*>("RE_Programm");
   editor->setPlainText(
       "vz 1\nbt 1\nwe\nwh 1700\n  vw 300\n  dr 144\n  wf v_1 100 200\n  vu 1 1\n---\n");
   QTest::mouseClick(window.findChild<QPushButton*>("B_Start"), Qt::LeftButton);
@@ -185,6 +200,247 @@ int OpenTiming(int runs) {
   return 0;
 }
 
+// Median, mean and maximum of a sample, in milliseconds.
+struct Summary {
+  double median = 0, mean = 0, max = 0;
+};
+Summary Summarize(std::vector<double> ms) {
+  Summary s;
+  if (ms.empty()) return s;
+  std::sort(ms.begin(), ms.end());
+  double sum = 0;
+  for (double m : ms) sum += m;
+  s.median = ms[ms.size() / 2];
+  s.mean = sum / static_cast<double>(ms.size());
+  s.max = ms.back();
+  return s;
+}
+
+QString Lines(int count, const char* text) {
+  QString lines;
+  for (int i = 0; i < count; ++i) lines += QLatin1String(text) + u'\n';
+  return lines;
+}
+
+// Lets the window paint whatever is pending.
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// A shown window with its own timers, whose Timer2 ticks are timed.
+class TimedWindow {
+ public:
+  TimedWindow() {
+    window.show();
+    window.qtTimers()->SetTickHandler([this](TimerId id) {
+      QElapsedTimer busy;
+      busy.start();
+      window.OnTimer(id);
+      if (id == TimerId::Timer2 && on_clock_tick) on_clock_tick(busy.nsecsElapsed() / 1e6);
+    });
+  }
+  bool Exposed() { return QTest::qWaitForWindowExposed(&window); }
+  zx::ui::ProgramEdit* Editor() { return window.findChild<zx::ui::ProgramEdit*>("RE_Programm"); }
+  void SetProgram(const QString& text) {
+    Editor()->setPlainText(text);
+    Settle();
+  }
+  void Start() { QTest::mouseClick(window.findChild<QPushButton*>("B_Start"), Qt::LeftButton); }
+  bool Running() { return window.qtTimers()->Active(TimerId::Timer2); }
+  void RunToEnd() {
+    while (Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+
+  MainWindow window;
+  // Called after each program-clock tick with the time the tick took.
+  std::function<void(double busy_ms)> on_clock_tick;
+};
+
+// COUNT lines of "vu 1 1" run at bt 1, placed at the top, the middle or the
+// bottom of a LINES-line program; a procedure call reaches the lower ones.
+int Pace(int lines, int count) {
+  TimedWindow t;
+  if (!t.Exposed()) return 1;
+  std::printf("pace at bt 1 (10 ms), %d lines run of a %d-line program:\n", count, lines);
+  for (const char* where : {"top", "middle", "bottom"}) {
+    const std::string w = where;
+    int first = 0;  // the number of the first timed line
+    QString program = QStringLiteral("bt 1\n");
+    if (w == "top") {
+      first = 2;
+      program += Lines(count, "vu 1 1") + u'\n' + Lines(lines - count - 2, "vu 1 1");
+    } else {
+      const int above = w == "middle" ? lines / 2 : lines - count - 5;
+      first = 3 + above + 2;
+      program += QStringLiteral("pr m\n\n") + Lines(above, "vu 1 1") + QStringLiteral("+ m\n") +
+                 Lines(count, "vu 1 1") + QStringLiteral("+++\n") +
+                 Lines(lines - count - above - 5, "vu 1 1");
+    }
+    t.SetProgram(program);
+    std::vector<double> busy;
+    QElapsedTimer clock;
+    double first_at = 0, last_at = 0, longest_gap = 0;
+    std::size_t longest_at = 0;
+    clock.start();
+    t.on_clock_tick = [&](double ms) {
+      const int line = t.window.engine().Position().CurrentLine;
+      if (line < first || line >= first + count) return;
+      const double now = clock.nsecsElapsed() / 1e6;
+      if (busy.empty()) first_at = now;
+      if (!busy.empty() && now - last_at > longest_gap) {
+        longest_gap = now - last_at;
+        longest_at = busy.size();
+      }
+      last_at = now;
+      busy.push_back(ms);
+    };
+    t.Start();
+    t.RunToEnd();
+    t.on_clock_tick = nullptr;
+    const Summary b = Summarize(busy);
+    const double period = busy.size() > 1 ? (last_at - first_at) / (busy.size() - 1) : 0;
+    std::printf(
+        "  %-6s: %.2f ms per line (ratio %.3f); the tick itself: median %.3f ms, mean %.3f, "
+        "max %.3f; longest gap between ticks %.1f ms (before line %zu of them)\n",
+        where, period, period / 10.0, b.median, b.mean, b.max, longest_gap, longest_at + 1);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+// A whole program of LINES lines of "vu 1 1" at bt 1, from its second line
+// to its end.
+int Whole(int lines) {
+  TimedWindow t;
+  if (!t.Exposed()) return 1;
+  t.SetProgram(QStringLiteral("bt 1\n") + Lines(lines - 1, "vu 1 1"));
+  QElapsedTimer clock;
+  double first_at = -1, last_at = 0;
+  std::vector<double> busy;
+  t.on_clock_tick = [&](double ms) {
+    const double now = clock.nsecsElapsed() / 1e6;
+    if (first_at < 0) first_at = now;  // "bt 1" has set the clock
+    last_at = now;
+    busy.push_back(ms);
+  };
+  clock.start();
+  t.Start();
+  t.RunToEnd();
+  const Summary b = Summarize(busy);
+  std::printf(
+      "the whole %d-line program at bt 1: %.1f s for %zu ticks (ideal %.1f s), %.2f ms per "
+      "line; the tick itself: median %.3f ms, max %.3f\n",
+      lines, (last_at - first_at) / 1e3, busy.size(), (busy.size() - 1) / 100.0,
+      (last_at - first_at) / static_cast<double>(busy.size() - 1), b.median, b.max);
+  return 0;
+}
+
+// One typed letter with its painting, at three places of a long program.
+int Typing(int lines) {
+  TimedWindow t;
+  if (!t.Exposed()) return 1;
+  zx::ui::ProgramEdit* editor = t.Editor();
+  t.SetProgram(Lines(lines, "vu 1 1"));
+  editor->setFocus();
+  std::printf("typing a letter in a %d-line program (painting included):\n", lines);
+  for (const auto& [where, line] :
+       {std::pair{"top", 0}, std::pair{"middle", lines / 2}, std::pair{"bottom", lines - 1}}) {
+    QTextCursor cursor(editor->document()->findBlockByNumber(line));
+    editor->setTextCursor(cursor);
+    Settle();
+    std::vector<double> ms;
+    for (int i = 0; i < 41; ++i) {
+      QElapsedTimer clock;
+      clock.start();
+      QTest::keyClick(editor, i % 2 ? Qt::Key_Backspace : Qt::Key_X);
+      Settle();
+      ms.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    const Summary s = Summarize(ms);
+    std::printf("  %-6s: median %.3f ms, mean %.3f, max %.3f\n", where, s.median, s.mean, s.max);
+  }
+  return 0;
+}
+
+// A click on Start with the painting that follows, five times.
+int StartClick(int lines) {
+  TimedWindow t;
+  if (!t.Exposed()) return 1;
+  t.SetProgram(Lines(lines, "vu 1 1"));
+  std::vector<double> ms;
+  for (int i = 0; i < 5; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    t.Start();
+    Settle();
+    ms.push_back(clock.nsecsElapsed() / 1e6);
+    QTest::mouseClick(t.window.findChild<QPushButton*>("B_Stop"), Qt::LeftButton);
+    Settle();
+  }
+  const Summary s = Summarize(ms);
+  std::printf("Start on a %d-line program: median %.1f ms, mean %.1f, max %.1f\n", lines, s.median,
+              s.mean, s.max);
+  return 0;
+}
+
+// CALLS calls from a loop at the top to a procedure below LINES lines.
+int Procedure(int lines, int calls) {
+  TimedWindow t;
+  if (!t.Exposed()) return 1;
+  t.SetProgram(QStringLiteral("bt 1\nwh %1\npr unten\n---\n\n").arg(calls) +
+               Lines(lines, "vu 1 1") + QStringLiteral("+ unten\nvu 2 1\n+++\n"));
+  const int label = 5 + lines + 1;
+  std::vector<double> call_ms, other_ms;
+  QElapsedTimer clock;
+  double first_at = -1, last_at = 0;
+  t.on_clock_tick = [&](double ms) {
+    // From the tick after "bt 1", which sets the 10 ms clock.
+    if (first_at < 0) {
+      first_at = clock.nsecsElapsed() / 1e6;
+      return;
+    }
+    last_at = clock.nsecsElapsed() / 1e6;
+    (t.window.engine().Position().CurrentLine == label ? call_ms : other_ms).push_back(ms);
+  };
+  clock.start();
+  t.Start();
+  t.RunToEnd();
+  const double total = last_at - first_at;
+  const Summary c = Summarize(call_ms), o = Summarize(other_ms);
+  std::printf(
+      "procedure below %d lines, %zu calls at bt 1: the calling tick median %.3f ms, mean %.3f, "
+      "max %.3f; other ticks median %.3f ms; %.2f ms per line (ideal 10)\n",
+      lines, call_ms.size(), c.median, c.mean, c.max, o.median,
+      total / static_cast<double>(call_ms.size() + other_ms.size()));
+  return 0;
+}
+
+// The editor port alone: where the last line begins, and selecting it.
+int Position(int lines) {
+  zx::ui::ProgramEdit edit;
+  edit.setPlainText(Lines(lines, "vu 1 1"));
+  zx::ui::QtEditor port;
+  port.Attach(&edit);
+  const int last = port.LineCount() - 1;
+  constexpr int kRounds = 2000;
+  QElapsedTimer clock;
+  clock.start();
+  long long sum = 0;
+  for (int i = 0; i < kRounds; ++i) sum += port.LineStart(last - i % 7);
+  const double line_start_us = clock.nsecsElapsed() / 1e3 / kRounds;
+  clock.restart();
+  for (int i = 0; i < kRounds; ++i) port.Select(port.LineStart(last - i % 7), 6);
+  const double select_us = clock.nsecsElapsed() / 1e3 / kRounds;
+  std::printf(
+      "%d lines: LineStart of a line at the end %.2f us, LineStart + Select %.2f us (%lld)\n",
+      lines, line_start_us, select_us, sum % 10);
+  return 0;
+}
+
+int Number(int argc, char* argv[], int index, int fallback) {
+  return argc > index ? std::atoi(argv[index]) : fallback;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -194,6 +450,16 @@ int main(int argc, char* argv[]) {
   if (what == "timing") return Timing(argc > 2 ? std::atoi(argv[2]) : 10);
   if (what == "memory") return MemoryUse();
   if (what == "open") return OpenTiming(argc > 2 ? std::atoi(argv[2]) : 3);
-  std::fprintf(stderr, "usage: ui_measure timing [runs] | memory | open [runs]\n");
+  if (what == "pace") return Pace(Number(argc, argv, 2, 20000), Number(argc, argv, 3, 300));
+  if (what == "whole") return Whole(Number(argc, argv, 2, 20000));
+  if (what == "typing") return Typing(Number(argc, argv, 2, 20000));
+  if (what == "start") return StartClick(Number(argc, argv, 2, 20000));
+  if (what == "procedure")
+    return Procedure(Number(argc, argv, 2, 20000), Number(argc, argv, 3, 200));
+  if (what == "position") return Position(Number(argc, argv, 2, 100000));
+  std::fprintf(stderr,
+               "usage: ui_measure timing [runs] | memory | open [runs] | pace LINES [COUNT] |\n"
+               "                  whole LINES | typing LINES | start LINES |\n"
+               "                  procedure LINES [CALLS] | position LINES\n");
   return 2;
 }

@@ -1,5 +1,8 @@
 // Evaluation of one command line: normalise, split, convert, dispatch, refresh, report.
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine.h"
@@ -41,8 +44,8 @@ std::string ConversionMessage(std::string_view text) {
 ConversionError::ConversionError(std::string_view text)
     : std::runtime_error(ConversionMessage(text)) {}
 
-// The keyword table, in the order the dispatch tests it. Each keyword
-// appears once, so the first match is the only one.
+// The keyword table. Each keyword appears once, so a word names at most one
+// block.
 const Engine::Command Engine::kCommands[] = {
     {"neu", "new", &Engine::CmdNew},
     {"lb", "ep", &Engine::CmdErasePicture},
@@ -89,28 +92,119 @@ const Engine::Command Engine::kCommands[] = {
     {"autor", "author", &Engine::CmdAuthor},
 };
 
-std::int32_t Engine::ConvertArgument(const std::string& text) {
-  std::int32_t value = ParseNumber(text).value_or(0);
-  if (text.starts_with("v_")) {
-    const std::string_view number_text = std::string_view(text).substr(2);
-    const std::optional<std::int32_t> number = ParseNumber(number_text);
-    if (!number) throw ConversionError(number_text);
-    if (*number >= 1 && *number <= kVariableCount) {
-      value = variables_[static_cast<std::size_t>(*number - 1)];
-    } else {
-      // There is no such variable: the line is faulty and the argument 0.
-      status_.Faulty = true;
-      value = 0;
-    }
-  }
-  return value;
+namespace {
+
+// A word of up to seven characters as one number: its bytes and its length.
+constexpr std::size_t kLongestKey = 7;
+std::uint64_t KeyOf(std::string_view word) {
+  std::uint64_t key = static_cast<std::uint64_t>(word.size()) << 56;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(word[i])) << (8 * i);
+  return key;
 }
 
-void Engine::ConvertArguments(ParsedLine& p) {
-  p.Arg1 = ConvertArgument(p.ArgText1);
-  p.Arg2 = ConvertArgument(p.ArgText2);
-  p.Arg3 = ConvertArgument(p.ArgText3);
-  p.Arg4 = ConvertArgument(p.ArgText4);
+std::size_t SlotOf(std::uint64_t key, std::size_t slots) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 56) & (slots - 1);
+}
+
+// A quick hash of a short text.
+std::size_t ShortHash(std::string_view text) {
+  std::uint64_t hash = text.size();
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+[[noreturn]] void ThrowNotANumber(const std::string& text) {
+  throw ConversionError(std::string_view(text).substr(2));
+}
+
+}  // namespace
+
+Engine::Block Engine::FindCommand(std::string_view word) {
+  // Both keywords of every command in an open-addressed table, so a line
+  // finds its block in a probe or two instead of comparing with each keyword.
+  struct Slot {
+    std::uint64_t key = 0;  // 0: free
+    Block block = nullptr;
+  };
+  static const std::array<Slot, 256> table = [] {
+    std::array<Slot, 256> slots{};
+    for (const Command& command : kCommands) {
+      for (const std::string_view keyword : {command.german, command.english}) {
+        const std::uint64_t key = KeyOf(keyword);
+        std::size_t at = SlotOf(key, slots.size());
+        while (slots[at].key != 0 && slots[at].key != key) at = (at + 1) % slots.size();
+        slots[at] = {key, command.block};
+      }
+    }
+    return slots;
+  }();
+  if (word.empty() || word.size() > kLongestKey) return nullptr;
+  const std::uint64_t key = KeyOf(word);
+  for (std::size_t at = SlotOf(key, table.size());; at = (at + 1) % table.size()) {
+    if (table[at].key == key) return table[at].block;
+    if (table[at].key == 0) return nullptr;
+  }
+}
+
+Engine::DecodedLine& Engine::Decode(std::string_view line_text) {
+  constexpr std::size_t kSlots = 256;
+  constexpr std::size_t kLongestKept = 64;
+  DecodedLine* line = &decoded_long_;
+  if (line_text.size() <= kLongestKept) {
+    if (decoded_.empty()) decoded_.resize(kSlots);
+    line = &decoded_[ShortHash(line_text) % kSlots];
+    if (line->used && line->text == line_text) return *line;
+    line->used = true;
+    line->text.assign(line_text);
+  }
+  ParsedLine& p = line->parsed;
+  SplitLine(line_text, p);
+  line->block = FindCommand(p.CommandWord);
+  line->comment = IsCommentWord(p.CommandWord);
+  line->profi = p.CommandWord == "profi";
+  const std::string* texts[] = {&p.ArgText1, &p.ArgText2, &p.ArgText3, &p.ArgText4};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::string& text = *texts[i];
+    using Argument = DecodedLine::Argument;
+    // "v_" never begins a number, so a text is either a number or a reference.
+    if (!text.starts_with("v_")) {
+      line->kinds[i] = Argument::kNumber;
+      line->values[i] = ParseNumber(text).value_or(0);
+      continue;
+    }
+    const std::optional<std::int32_t> number = ParseNumber(std::string_view(text).substr(2));
+    line->kinds[i] = !number                                     ? Argument::kNotANumber
+                     : *number >= 1 && *number <= kVariableCount ? Argument::kVariable
+                                                                 : Argument::kNoSuchVariable;
+    line->values[i] = number.value_or(0);
+  }
+  return *line;
+}
+
+std::int32_t Engine::ConvertArgument(const DecodedLine& line, std::size_t i,
+                                     const std::string& text) {
+  switch (line.kinds[i]) {
+    case DecodedLine::Argument::kNumber:
+      break;
+    case DecodedLine::Argument::kVariable:
+      return variables_[static_cast<std::size_t>(line.values[i] - 1)];
+    case DecodedLine::Argument::kNoSuchVariable:
+      // There is no such variable: the line is faulty and the argument 0.
+      status_.Faulty = true;
+      return 0;
+    case DecodedLine::Argument::kNotANumber:
+      ThrowNotANumber(text);
+  }
+  return line.values[i];
+}
+
+void Engine::ConvertArguments(DecodedLine& line) {
+  ParsedLine& p = line.parsed;
+  p.Arg1 = ConvertArgument(line, 0, p.ArgText1);
+  p.Arg2 = ConvertArgument(line, 1, p.ArgText2);
+  p.Arg3 = ConvertArgument(line, 2, p.ArgText3);
+  p.Arg4 = ConvertArgument(line, 3, p.ArgText4);
 }
 
 void Engine::ExecuteLine(std::string_view line_text) {
@@ -118,21 +212,21 @@ void Engine::ExecuteLine(std::string_view line_text) {
   const std::int32_t line_number = position_.CurrentLine;
   ++lines_run_;
 
-  ParsedLine p = SplitLine(line_text);
-  ConvertArguments(p);
+  // The line text may be the editor's own storage, which a command can
+  // rewrite: it is read only here.
+  DecodedLine& line = Decode(line_text);
+  ConvertArguments(line);
+  const ParsedLine& p = line.parsed;
 
-  for (const Command& command : kCommands) {
-    if (p.CommandWord == command.german || p.CommandWord == command.english) {
-      status_.Recognized = true;
-      (this->*command.block)(p);
-      break;
-    }
+  if (line.block) {
+    status_.Recognized = true;
+    (this->*line.block)(p);
   }
-  if (IsCommentWord(p.CommandWord)) {
+  if (line.comment) {
     status_.Recognized = true;
     status_.IsComment = true;
   }
-  if (p.CommandWord == "profi") {
+  if (line.profi) {
     status_.Recognized = true;
     CmdProfi(p);
   }

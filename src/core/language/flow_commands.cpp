@@ -41,16 +41,9 @@ void Engine::CmdProcedure(const ParsedLine& p) {
   // A call without a name or without a label does not jump: it is faulty and
   // the run goes on with the next line, its position and stacks untouched.
   if (!Present(p.ArgText1)) return;
-  const std::string label = "+ " + p.ArgText1;
-  const int count = editor_.LineCount();
-  std::int64_t offset = 0;
-  int found = 0;
-  for (int i = 1; i <= count && found == 0; ++i) {
-    const std::string line = editor_.Line(i - 1);
-    offset += static_cast<std::int64_t>(line.size()) + 2;
-    if (line.find(label) != std::string::npos) found = i;
-  }
-  if (found == 0) {
+  // The first line from the top that holds the label, as the text stands now.
+  const int found = editor_.FindLine("+ " + p.ArgText1);
+  if (found < 0) {
     status_.Faulty = true;
     return;
   }
@@ -60,7 +53,11 @@ void Engine::CmdProcedure(const ParsedLine& p) {
   }
   position_.IndentEnabled = 0;
   call_stack_.Push({position_.CurrentLine, position_.LineOffset});
-  position_.CurrentLine = found;
+  // The run goes on after the label line: where the line after it begins.
+  std::string buffer;
+  const std::int64_t offset = std::int64_t{editor_.LineStart(found)} +
+                              static_cast<std::int64_t>(editor_.LineView(found, buffer).size()) + 2;
+  position_.CurrentLine = found + 1;
   position_.LineOffset = offset > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(offset);
 }
 

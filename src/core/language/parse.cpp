@@ -2,12 +2,6 @@
 
 namespace zx {
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::string ToLowerAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out)
@@ -24,17 +18,25 @@ std::string ToUpperAscii(std::string_view text) {
 
 namespace {
 
-// Takes the text before the first blank and trims the rest, which stays in `rest`.
-std::string TakeWord(std::string_view& rest) {
-  std::size_t blank = rest.find(' ');
-  if (blank == std::string_view::npos) {
-    std::string word(rest);
-    rest = {};
-    return word;
+void AssignLowered(std::string& out, std::string_view text) {
+  out.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  std::string word(rest.substr(0, blank));
+}
+
+// Takes the text before the first blank, lowered, into `word` and trims the
+// rest, which stays in `rest`.
+void TakeWord(std::string_view& rest, std::string& word) {
+  const std::size_t blank = rest.find(' ');
+  if (blank == std::string_view::npos) {
+    AssignLowered(word, rest);
+    rest = {};
+    return;
+  }
+  AssignLowered(word, rest.substr(0, blank));
   rest = Trim(rest.substr(blank));
-  return word;
 }
 
 int HexDigit(char c) {
@@ -46,18 +48,31 @@ int HexDigit(char c) {
 }  // namespace
 
 ParsedLine SplitLine(std::string_view line) {
-  std::string lowered = ToLowerAscii(Trim(line));
-  std::string_view rest = lowered;
   ParsedLine parsed;
-  parsed.CommandWord = TakeWord(rest);
-  parsed.ArgText1 = TakeWord(rest);
-  parsed.ArgText2 = TakeWord(rest);
-  parsed.ArgText3 = TakeWord(rest);
-  parsed.ArgText4 = std::string(rest);
+  SplitLine(line, parsed);
   return parsed;
 }
 
+void SplitLine(std::string_view line, ParsedLine& into) {
+  // Lowering leaves the blanks where they are, so each word is lowered as it is taken.
+  std::string_view rest = Trim(line);
+  TakeWord(rest, into.CommandWord);
+  TakeWord(rest, into.ArgText1);
+  TakeWord(rest, into.ArgText2);
+  TakeWord(rest, into.ArgText3);
+  AssignLowered(into.ArgText4, rest);
+  into.Arg1 = into.Arg2 = into.Arg3 = into.Arg4 = 0;
+}
+
 std::optional<std::int32_t> ParseNumber(std::string_view text) {
+  // Most numbers are a few plain digits.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+      value = value * 10 + (text[i] - '0');
+    if (i == text.size()) return value;
+  }
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
 
   std::string_view hex;

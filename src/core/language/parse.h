@@ -24,7 +24,11 @@ inline bool IsBlankOrControl(char c) {
   return static_cast<unsigned char>(c) <= 32;
 }
 
-std::string_view Trim(std::string_view text);
+inline std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
+  return text;
+}
 // Only the ASCII letters change case.
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
@@ -32,6 +36,8 @@ std::string ToUpperAscii(std::string_view text);
 // Trimmed and lowered, then split into the command word and four argument
 // texts; the values are left at 0.
 ParsedLine SplitLine(std::string_view line);
+// The same into `into`, whose strings keep their room from line to line.
+void SplitLine(std::string_view line, ParsedLine& into);
 
 // Decimal with optional sign in the 32-bit range, or "$", "x", "0x" followed
 // by up to 32 bits of hexadecimal digits taken as two's complement. Leading

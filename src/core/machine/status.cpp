@@ -18,15 +18,53 @@ std::string FieldText(char letter, double value) {
   return text;
 }
 
+std::string StatusText(Display display, const StatusValues& v) {
+  switch (display) {
+    case Display::Led_X:
+      return FieldText('X', v.X);
+    case Display::Led_Y:
+      return FieldText('Y', v.Y);
+    case Display::Led_R:
+      return FieldText(v.GermanUi ? 'R' : 'D', v.Heading);
+    case Display::Led_W:
+      return v.ToolOn ? (v.GermanUi ? "EIN" : "ON") : (v.GermanUi ? "AUS" : "OFF");
+    case Display::L_Speed:
+      return v.HighSpeed ? "H" : "N";
+    case Display::L_DS:
+      return v.RotationSense == 1 ? "R" : "L";
+    case Display::L_Profi:
+      return v.ProfessionalMode ? "P" : "A";
+    default:
+      return {};
+  }
+}
+
+std::string RunningLineText(std::string_view line) {
+  std::string text;
+  text.reserve(line.size() + 20);
+  text.append(line).append(20, ' ');
+  return text;
+}
+
+std::string RunningLineNumber(std::int32_t number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < 10) digits.insert(0, 10 - digits.size(), ' ');
+  return digits;
+}
+
+void Panel::ShowRunningLine(std::string_view text, std::int32_t number) {
+  SetDisplayText(Display::Led_B, RunningLineText(text));
+  SetDisplayText(Display::Led_L, RunningLineNumber(number));
+}
+
+void Panel::ShowStatus(const StatusValues& values) {
+  for (const Display display : kStatusDisplays)
+    SetDisplayText(display, StatusText(display, values));
+}
+
 void Engine::UpdateStatusDisplay() {
-  panel_.SetDisplayText(Display::Led_X, FieldText('X', state_.X));
-  panel_.SetDisplayText(Display::Led_Y, FieldText('Y', state_.Y));
-  panel_.SetDisplayText(Display::Led_R, FieldText(german_ui_ ? 'R' : 'D', state_.Heading));
-  panel_.SetDisplayText(Display::Led_W,
-                        state_.ToolOn ? (german_ui_ ? "EIN" : "ON") : (german_ui_ ? "AUS" : "OFF"));
-  panel_.SetDisplayText(Display::L_Speed, state_.HighSpeed ? "H" : "N");
-  panel_.SetDisplayText(Display::L_DS, state_.RotationSense == 1 ? "R" : "L");
-  panel_.SetDisplayText(Display::L_Profi, professional_mode_ ? "P" : "A");
+  panel_.ShowStatus({state_.X, state_.Y, state_.Heading, state_.RotationSense, state_.ToolOn,
+                     state_.HighSpeed, professional_mode_, german_ui_});
 }
 
 }  // namespace zx

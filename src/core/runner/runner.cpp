@@ -1,6 +1,5 @@
 // The program clock: start, one line per tick, end, stop, abort, wait.
 
-#include <cstdio>
 #include <string>
 
 #include "engine.h"
@@ -65,21 +64,21 @@ void Engine::Timer2Timer() {
   position_.CurrentLine =
       position_.CurrentLine == INT32_MAX ? INT32_MAX : position_.CurrentLine + 1;
   const int index = position_.CurrentLine - 1;
-  const std::string line = editor_.Line(index);
+  const std::string_view line = position_.CurrentLine > editor_.LineCount()
+                                    ? std::string_view()
+                                    : editor_.LineView(index, line_buffer_);
   const std::string_view text = Trim(line);
-  if (position_.CurrentLine > editor_.LineCount() || text.empty()) {
+  if (text.empty()) {
     EndProgram();
     return;
   }
-  panel_.SetDisplayText(Display::Led_B, std::string(text) + std::string(20, ' '));
-  char number[16];
-  std::snprintf(number, sizeof number, "%10d", static_cast<int>(position_.CurrentLine));
-  panel_.SetDisplayText(Display::Led_L, number);
+  panel_.ShowRunningLine(text, position_.CurrentLine);
   editor_.Focus();
 
   const std::size_t indent =
       static_cast<std::size_t>(2 * loop_stack_.Depth() * position_.IndentEnabled);
-  editor_.ReplaceLine(index, std::string(indent, ' ') + std::string(text));
+  replacement_.assign(indent, ' ').append(text);
+  editor_.ReplaceLine(index, replacement_);
   const int length = editor_.CaretColumn();
   // The selection follows the line number, so a text rewritten during the
   // run (translation, an unindented procedure above) never shifts the marks.
@@ -87,7 +86,7 @@ void Engine::Timer2Timer() {
   editor_.Select(start, length);
   position_.LineOffset = start + length + 2;
 
-  ExecuteLine(editor_.Line(index));
+  ExecuteLine(editor_.LineView(index, line_buffer_));
   editor_.SetSelectionBold(status_.IsComment);
   editor_.SetSelectionColor(status_.Faulty || !status_.Recognized ? kRed : kGreen);
 }
