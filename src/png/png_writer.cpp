@@ -16,9 +16,12 @@ namespace {
 // The sheet's pixels as PNG rows: one palette index a pixel when the drawing
 // has at most 256 colours, as most have, else red, green and blue bytes.
 struct Image {
+  const std::vector<Color>* pixels = nullptr;
   std::vector<png_color> palette;  // empty: RGB
-  std::vector<png_byte> bytes;
-  std::vector<png_bytep> rows;
+  // The colours met so far while the rows are written: the second pass meets
+  // them in the same order as the first, so they get the same indices.
+  std::vector<png_color> met;
+  std::vector<png_byte> row;  // the row being written
 };
 
 png_color ToPng(std::uint32_t c) {
@@ -26,44 +29,60 @@ png_color ToPng(std::uint32_t c) {
           static_cast<png_byte>((c >> 16) & 0xFF)};
 }
 
-// Indices in the order the colours first appear, so a drawing always gives
-// the same file. False when there are more than 256 colours.
-bool ToPaletteIndices(const std::vector<Color>& pixels, Image& image) {
-  // Open addressing over the 24-bit colour; runs of one colour skip the lookup.
-  constexpr std::size_t kSlots = 1024;
-  std::array<std::uint32_t, kSlots> keys;
-  std::array<png_byte, kSlots> values{};
-  keys.fill(0xFFFFFFFF);  // no colour has the top byte set
-  image.bytes.resize(pixels.size());
-  std::uint32_t last = 0xFFFFFFFF;
-  png_byte last_index = 0;
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const std::uint32_t c = static_cast<std::uint32_t>(pixels[i]) & 0xFFFFFF;
-    if (c != last) {
-      std::size_t slot = (c * 2654435761u) >> 22;  // top 10 bits
-      while (keys[slot] != c && keys[slot] != 0xFFFFFFFF) slot = (slot + 1) % kSlots;
-      if (keys[slot] != c) {
-        if (image.palette.size() == 256) return false;
-        keys[slot] = c;
-        values[slot] = static_cast<png_byte>(image.palette.size());
-        image.palette.push_back(ToPng(c));
-      }
-      last = c;
-      last_index = values[slot];
+// The palette of the drawing: its colours in the order they first appear, so
+// a drawing always gives the same file. False when there are more than 256.
+// Open addressing over the 24-bit colour; runs of one colour skip the lookup.
+class Palette {
+ public:
+  Palette() { keys_.fill(kFree); }
+  // The index of `c`, added when new; -1 when the palette is full.
+  int IndexOf(std::uint32_t c, std::vector<png_color>& colours) {
+    if (c == last_) return last_index_;
+    std::size_t slot = (c * 2654435761u) >> 22;  // top 10 bits
+    while (keys_[slot] != c && keys_[slot] != kFree) slot = (slot + 1) % kSlots;
+    if (keys_[slot] != c) {
+      if (colours.size() == 256) return -1;
+      keys_[slot] = c;
+      values_[slot] = static_cast<png_byte>(colours.size());
+      colours.push_back(ToPng(c));
     }
-    image.bytes[i] = last_index;
+    last_ = c;
+    last_index_ = values_[slot];
+    return last_index_;
   }
+
+ private:
+  static constexpr std::size_t kSlots = 1024;
+  static constexpr std::uint32_t kFree = 0xFFFFFFFF;  // no colour has the top byte set
+  std::array<std::uint32_t, kSlots> keys_;
+  std::array<png_byte, kSlots> values_{};
+  std::uint32_t last_ = kFree;
+  int last_index_ = 0;
+};
+
+bool FindPalette(const std::vector<Color>& pixels, std::vector<png_color>& colours) {
+  Palette palette;
+  for (const Color pixel : pixels)
+    if (palette.IndexOf(static_cast<std::uint32_t>(pixel) & 0xFFFFFF, colours) < 0) return false;
   return true;
 }
 
-void ToRgb(const std::vector<Color>& pixels, Image& image) {
-  image.palette.clear();
-  image.bytes.resize(pixels.size() * 3);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const png_color c = ToPng(static_cast<std::uint32_t>(pixels[i]));
-    image.bytes[3 * i] = c.red;
-    image.bytes[3 * i + 1] = c.green;
-    image.bytes[3 * i + 2] = c.blue;
+// Row y of the image in PNG's form: palette indices, or red, green and blue.
+void MakeRow(Image& image, Palette& palette, int y) {
+  const Color* pixels = image.pixels->data() + static_cast<std::size_t>(y) * Sheet::kWidth;
+  if (!image.palette.empty()) {
+    image.row.resize(Sheet::kWidth);
+    for (int x = 0; x < Sheet::kWidth; ++x)
+      image.row[static_cast<std::size_t>(x)] = static_cast<png_byte>(
+          palette.IndexOf(static_cast<std::uint32_t>(pixels[x]) & 0xFFFFFF, image.met));
+    return;
+  }
+  image.row.resize(3 * Sheet::kWidth);
+  for (int x = 0; x < Sheet::kWidth; ++x) {
+    const png_color c = ToPng(static_cast<std::uint32_t>(pixels[x]));
+    image.row[3 * static_cast<std::size_t>(x)] = c.red;
+    image.row[3 * static_cast<std::size_t>(x) + 1] = c.green;
+    image.row[3 * static_cast<std::size_t>(x) + 2] = c.blue;
   }
 }
 
@@ -91,8 +110,15 @@ bool Encode(png_structp png, png_infop info, Image* image, std::string* out) {
   // size (tens of kilobytes).
   png_set_filter(png, PNG_FILTER_TYPE_BASE, paletted ? PNG_FILTER_NONE : PNG_FILTER_SUB);
   png_set_compression_strategy(png, Z_RLE);
+  // Little memory: the hash chains go unused with run-length deflate.
+  png_set_compression_mem_level(png, 4);
   png_write_info(png, info);
-  png_write_image(png, image->rows.data());
+  // A row at a time, so no second picture of the sheet is ever made.
+  Palette palette;
+  for (int y = 0; y < Sheet::kHeight; ++y) {
+    MakeRow(*image, palette, y);
+    png_write_row(png, image->row.data());
+  }
   png_write_end(png, nullptr);
   return true;
 }
@@ -101,11 +127,8 @@ bool Encode(png_structp png, png_infop info, Image* image, std::string* out) {
 
 std::string EncodePng(const Sheet& sheet) {
   Image image;
-  if (!ToPaletteIndices(sheet.Pixels(), image)) ToRgb(sheet.Pixels(), image);
-  const std::size_t row_bytes = image.bytes.size() / Sheet::kHeight;
-  image.rows.resize(Sheet::kHeight);
-  for (std::size_t y = 0; y < image.rows.size(); ++y)
-    image.rows[y] = image.bytes.data() + y * row_bytes;
+  image.pixels = &sheet.Pixels();
+  if (!FindPalette(sheet.Pixels(), image.palette)) image.palette.clear();
 
   std::string out;
   out.reserve(64 * 1024);
