@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Times zeichnix-run on a program that executes about 1,000,000 lines
-# (nested loops around variable lines) and prints lines per CPU second.
-# usage: bench/zeichnix_run_lines.sh [path/to/zeichnix-run]
+# Times zeichnix-run on a program that executes about LOOPS x 1,000 lines
+# (nested loops around variable lines; 10,000,000 by default, enough for the
+# 10 ms clock of time(1)) and prints lines per CPU second.
+# usage: [LOOPS=10000] bench/zeichnix_run_lines.sh [path/to/zeichnix-run]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runner=${1:-$root/build/src/headless/zeichnix-run}
 program=$(mktemp --suffix=.prg)
 trap 'rm -f "$program"' EXIT
-printf 'bt 1\r\nwh 1000\r\nwh 333\r\nvu 1 1\r\nvu 2 v_1\r\n---\r\n---\r\n' >"$program"
+printf 'bt 1\r\nwh %d\r\nwh 333\r\nvu 1 1\r\nvu 2 v_1\r\n---\r\n---\r\n' "${LOOPS:-10000}" >"$program"
 start=$(date +%s.%N)
 report=$(/usr/bin/env time -f '%U %S %M' -o "$program.time" "$runner" --max-virtual-ms 100000000000 "$program")
 end=$(date +%s.%N)

@@ -2,12 +2,12 @@
 // their exit statuses.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
 #include "command_line.h"
+#include "run_command.h"
 
 namespace zx {
 namespace {
@@ -50,14 +50,10 @@ struct Outcome {
 // Runs a shell command line; standard output and error kept apart.
 Outcome RunCommand(const std::string& command) {
   const std::string err_file = testing::TempDir() + "command_line_err.txt";
-  Outcome run;
-  FILE* pipe = ::popen((command + " 2>" + err_file).c_str(), "r");
-  if (!pipe) return run;
+  const zx_test::CommandResult result = zx_test::RunCommand(command + " 2>" + err_file);
+  Outcome run{result.status, result.out, {}};
   char buffer[4096];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   if (FILE* err = std::fopen(err_file.c_str(), "r")) {
     while ((n = std::fread(buffer, 1, sizeof buffer, err)) > 0) run.err.append(buffer, n);
     std::fclose(err);

@@ -3,7 +3,6 @@
 // for the tests of the manuals and of the example programs.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "run_command.h"
 
 namespace zx_test {
 
@@ -54,15 +55,8 @@ inline RunResult RunZeichnix(const fs::path& program, bool english, const fs::pa
   std::string command = std::string(ZEICHNIX_RUN_PATH) + (english ? " --english" : "");
   if (!png.empty()) command += " --png " + Quoted(png);
   command += " " + Quoted(program) + " 2>&1";
-  RunResult run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.json.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
+  const CommandResult run = RunCommand(command);
+  return {run.status, run.out};
 }
 
 inline bool RanClean(const RunResult& run) {

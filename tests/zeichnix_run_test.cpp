@@ -1,7 +1,6 @@
 // zeichnix-run end to end: its report, its files and its exit statuses.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "run_command.h"
 
 namespace {
 
@@ -43,15 +44,8 @@ class ZeichnixRunTest : public ::testing::Test {
   Result Run(const std::string& args, bool prefix_binary = true) {
     const std::string command = (prefix_binary ? std::string(ZEICHNIX_RUN_PATH) + " " : "") + args +
                                 " 2>" + (dir / "err.txt").string();
-    Result result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int raw = ::pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
+    const zx_test::CommandResult run = zx_test::RunCommand(command);
+    return {run.status, run.out};
   }
   std::string Err() { return Read((dir / "err.txt").string()); }
 

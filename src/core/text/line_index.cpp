@@ -334,23 +334,32 @@ void LineIndex::Replace(int first, int count, const std::vector<Entry>& entries)
     Insert(first + static_cast<int>(i), entries[i]);
 }
 
-std::int64_t LineIndex::Start(int line, int break_width) const {
-  assert(line >= 0 && line <= Size());
-  std::int64_t chars = 0;
+LineIndex::Total LineIndex::Before(int line) const {
+  Total sum;
   int rest = line;
   const Node* node = root_;
   while (!node->leaf) {
     const Inner* inner = static_cast<const Inner*>(node);
     int c = 0;
     while (c < inner->count - 1 && rest >= inner->total[c].lines) {
-      chars += inner->total[c].chars;
+      sum.chars += inner->total[c].chars;
+      sum.marked += inner->total[c].marked;
       rest -= inner->total[c++].lines;
     }
     node = inner->child[c];
   }
   const Leaf* leaf = static_cast<const Leaf*>(node);
-  for (int i = 0; i < rest; ++i) chars += leaf->length_mark[i] & kLengthMask;
-  return chars + static_cast<std::int64_t>(break_width) * line;
+  for (int i = 0; i < rest; ++i) {
+    sum.chars += leaf->length_mark[i] & kLengthMask;
+    sum.marked += (leaf->length_mark[i] & Leaf::kMark) != 0;
+  }
+  sum.lines = line;
+  return sum;
+}
+
+std::int64_t LineIndex::Start(int line, int break_width) const {
+  assert(line >= 0 && line <= Size());
+  return Before(line).chars + static_cast<std::int64_t>(break_width) * line;
 }
 
 LineIndex::Place LineIndex::Locate(std::int64_t position, int break_width) const {
@@ -385,22 +394,7 @@ int LineIndex::NextMarked(int line) const {
   if (line < 0) line = 0;
   if (line >= Size()) return -1;
   // Count the marked lines before `line`, then find the next one by rank.
-  int rank = 0;
-  {
-    int rest = line;
-    const Node* node = root_;
-    while (!node->leaf) {
-      const Inner* inner = static_cast<const Inner*>(node);
-      int c = 0;
-      while (c < inner->count - 1 && rest >= inner->total[c].lines) {
-        rank += inner->total[c].marked;
-        rest -= inner->total[c++].lines;
-      }
-      node = inner->child[c];
-    }
-    const Leaf* leaf = static_cast<const Leaf*>(node);
-    for (int i = 0; i < rest; ++i) rank += (leaf->length_mark[i] & Leaf::kMark) != 0;
-  }
+  int rank = Before(line).marked;
   if (rank >= MarkedCount()) return -1;
   int found = 0;
   const Node* node = root_;

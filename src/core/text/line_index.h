@@ -113,6 +113,8 @@ class LineIndex {
   };
 
   Path Find(int line) const;
+  // The lengths and marks of all lines before `line`.
+  Total Before(int line) const;
   // Adds `delta` to the totals of every inner node on the path.
   void AddToPath(const Path& path, const Total& delta);
   void SplitUpwards(Path& path);
