@@ -14,7 +14,8 @@ constexpr LedPattern kLowerBox = G1 | G2 | C | D1 | D2 | E;  // lower-case lette
 constexpr LedPattern kRoundBox = RoundTL | RoundTR | RoundBL | RoundBR;
 
 // Printable ASCII from blank (32) to tilde (126). Digits keep the square
-// corners of a seven-segment display; round letters bevel theirs.
+// corners of a seven-segment display; round letters bevel theirs. A small g
+// takes the capital's shape: drawn as a 9, "Programm" read "Pro9ramm".
 constexpr std::array<LedPattern, 95> kAscii = {
     0,                                                                            // ' '
     I | DotLow,                                                                   // !
@@ -87,7 +88,7 @@ constexpr std::array<LedPattern, 95> kAscii = {
     B | kLowerBox | RoundML | RoundBL,                                            // d
     A1 | A2 | B | F | G1 | G2 | E | D1 | D2 | RoundTL | RoundTR | RoundBL,        // e
     A2 | I | L | G1 | G2 | RoundTC,                                               // f
-    A1 | A2 | B | C | D2 | F | G1 | G2 | RoundTL | RoundTR | RoundML | RoundBR,   // g
+    A1 | A2 | C | D1 | D2 | E | F | G2 | RoundTL | RoundBL,                       // g
     F | E | G1 | G2 | C | RoundMR,                                                // h
     L | IDot,                                                                     // i
     L | D1 | IDot | RoundBC,                                                      // j

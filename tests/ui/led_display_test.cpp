@@ -22,12 +22,13 @@ QString ShownCharacters() {
          QString::fromUtf8("\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u00DF");
 }
 
-// Pairs drawn alike on purpose: a lower-case s and x need the full height of
-// the cell, which the lower half that holds the other small letters cannot
-// give them, so they take their capitals' shapes. Everything else a reader
-// must tell apart, O and 0, D and 0, S and 5, B and 8, Z and 2, I and 1 and
-// l, g and 9 included, has a pattern of its own.
-const std::set<std::pair<QChar, QChar>> kDrawnAlike = {{u'S', u's'}, {u'X', u'x'}};
+// Pairs drawn alike on purpose: a lower-case g, s and x need the full height
+// of the cell, which the lower half that holds the other small letters cannot
+// give them, so they take their capitals' shapes (a g drawn as a 9 made
+// "Programm" read "Pro9ramm"). Everything else a reader must tell apart, O
+// and 0, D and 0, S and 5, B and 8, Z and 2, I and 1 and l, G and 6, g and 9
+// included, has a pattern of its own.
+const std::set<std::pair<QChar, QChar>> kDrawnAlike = {{u'G', u'g'}, {u'S', u's'}, {u'X', u'x'}};
 
 bool DrawnAlike(QChar a, QChar b) {
   return kDrawnAlike.count({a, b}) || kDrawnAlike.count({b, a});
