@@ -33,13 +33,21 @@ fail() {
   exit 1
 }
 at() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.2; }
-# The program text, copied out of the editor through the clipboard.
+# The program text, copied out of the editor through the clipboard; asked
+# again until two copies agree, since a busy machine may be slow to copy.
 program() {
-  at 935 300
-  xdotool click 1
-  xdotool key ctrl+a ctrl+c
-  sleep 0.3
-  xclip -selection clipboard -o | tr -d '\r'
+  local text previous=unset
+  for _ in $(seq 20); do
+    at 935 300
+    xdotool click 1
+    echo -n | xclip -selection clipboard
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    text=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r')
+    [ -n "$text" ] && [ "$text" = "$previous" ] && break
+    previous=$text
+  done
+  echo "$text"
 }
 # Whether the X display shows red segments while a pick is held.
 led_x_red() {
@@ -51,9 +59,14 @@ pick() {  # pick "modifier keys" x y
   at "$2" "$3"
   xdotool keydown $1
   xdotool mousedown 1
-  sleep 0.4
   local red=0
-  led_x_red && red=1
+  for _ in $(seq 8); do
+    sleep 0.4
+    if led_x_red; then
+      red=1
+      break
+    fi
+  done
   [ -z "$evidence" ] || import -window "$window" "$evidence/pick-held-$1.png"
   xdotool mouseup 1
   xdotool keyup $1
@@ -85,15 +98,18 @@ xdotool type --delay 20 "fa"
 [ "$(pick ctrl+shift 302 202)" = 1 ] || fail "Ctrl+Shift shows no red point"
 [ "$(program)" = $'we\nfa 300 200' ] || fail "Ctrl+Shift wrote: $(program)"
 
-# Start runs it: the tool draws from (0, 0) to (300, 200).
+# Start runs it: the tool draws from (0, 0) to (300, 200). The sheet starts
+# at (2, 2) of the client area; (150, 100) lies on the line.
 at 320 640
 xdotool click 1
-sleep 6
 shot=$workdir/window.png
-import -window "$window" "$shot"
+for _ in $(seq 30); do
+  sleep 1
+  import -window "$window" "$shot"
+  colour=$(convert "$shot" -format '%[pixel:p{152,102}]' info:)
+  case "$colour" in *"240,240,0"* | *yellow*) break ;; esac
+done
 [ -z "$evidence" ] || cp "$shot" "$evidence/picking-under-openbox.png"
-# The sheet starts at (2, 2) of the client area; (150, 100) lies on the line.
-colour=$(convert "$shot" -format '%[pixel:p{152,102}]' info:)
 case "$colour" in
   *"240,240,0"* | *yellow*) ;;
   *) fail "no line to the picked point (pixel $colour)" ;;
