@@ -13,17 +13,6 @@ namespace zx {
 
 namespace {
 
-// The sheet's pixels as PNG rows: one palette index a pixel when the drawing
-// has at most 256 colours, as most have, else red, green and blue bytes.
-struct Image {
-  const std::vector<Color>* pixels = nullptr;
-  std::vector<png_color> palette;  // empty: RGB
-  // The colours met so far while the rows are written: the second pass meets
-  // them in the same order as the first, so they get the same indices.
-  std::vector<png_color> met;
-  std::vector<png_byte> row;  // the row being written
-};
-
 png_color ToPng(std::uint32_t c) {
   return {static_cast<png_byte>(c & 0xFF), static_cast<png_byte>((c >> 8) & 0xFF),
           static_cast<png_byte>((c >> 16) & 0xFF)};
@@ -60,21 +49,30 @@ class Palette {
   int last_index_ = 0;
 };
 
-bool FindPalette(const std::vector<Color>& pixels, std::vector<png_color>& colours) {
-  Palette palette;
-  for (const Color pixel : pixels)
-    if (palette.IndexOf(static_cast<std::uint32_t>(pixel) & 0xFFFFFF, colours) < 0) return false;
+// The sheet's pixels as PNG rows: one palette index a pixel when the drawing
+// has at most 256 colours, as most have, else red, green and blue bytes.
+struct Image {
+  const std::vector<Color>* pixels = nullptr;
+  std::vector<png_color> palette;  // empty: RGB
+  Palette map;                     // colour -> index, filled by FindPalette
+  std::vector<png_byte> row;       // the row being written
+};
+
+bool FindPalette(Image& image) {
+  for (const Color pixel : *image.pixels)
+    if (image.map.IndexOf(static_cast<std::uint32_t>(pixel) & 0xFFFFFF, image.palette) < 0)
+      return false;
   return true;
 }
 
 // Row y of the image in PNG's form: palette indices, or red, green and blue.
-void MakeRow(Image& image, Palette& palette, int y) {
+void MakeRow(Image& image, int y) {
   const Color* pixels = image.pixels->data() + static_cast<std::size_t>(y) * Sheet::kWidth;
   if (!image.palette.empty()) {
     image.row.resize(Sheet::kWidth);
     for (int x = 0; x < Sheet::kWidth; ++x)
       image.row[static_cast<std::size_t>(x)] = static_cast<png_byte>(
-          palette.IndexOf(static_cast<std::uint32_t>(pixels[x]) & 0xFFFFFF, image.met));
+          image.map.IndexOf(static_cast<std::uint32_t>(pixels[x]) & 0xFFFFFF, image.palette));
     return;
   }
   image.row.resize(3 * Sheet::kWidth);
@@ -114,9 +112,8 @@ bool Encode(png_structp png, png_infop info, Image* image, std::string* out) {
   png_set_compression_mem_level(png, 4);
   png_write_info(png, info);
   // A row at a time, so no second picture of the sheet is ever made.
-  Palette palette;
   for (int y = 0; y < Sheet::kHeight; ++y) {
-    MakeRow(*image, palette, y);
+    MakeRow(*image, y);
     png_write_row(png, image->row.data());
   }
   png_write_end(png, nullptr);
@@ -128,7 +125,7 @@ bool Encode(png_structp png, png_infop info, Image* image, std::string* out) {
 std::string EncodePng(const Sheet& sheet) {
   Image image;
   image.pixels = &sheet.Pixels();
-  if (!FindPalette(sheet.Pixels(), image.palette)) image.palette.clear();
+  if (!FindPalette(image)) image.palette.clear();
 
   std::string out;
   out.reserve(64 * 1024);
