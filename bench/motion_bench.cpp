@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "headless_machine.h"
+#include "headless/headless_machine.h"
 
 namespace zx {
 namespace {

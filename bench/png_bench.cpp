@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/sheet.h"
-#include "png_writer.h"
+#include "core/machine/sheet.h"
+#include "png/png_writer.h"
 
 namespace zx {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "machine/sheet.h"
+#include "core/machine/sheet.h"
 
 namespace zx {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "headless_machine.h"
+#include "headless/headless_machine.h"
 
 namespace zx::fuzz {
 

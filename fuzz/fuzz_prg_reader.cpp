@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/program_file.h"
 #include "fuzz_machine.h"
-#include "memory_editor.h"
-#include "program_file.h"
+#include "headless/memory_editor.h"
 
 using namespace zx;
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "formats/rtf_reader.h"
 #include "fuzz_machine.h"
-#include "rtf_reader.h"
 
 using namespace zx;
 

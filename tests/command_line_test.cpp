@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "command_line.h"
+#include "app/command_line.h"
 #include "run_command.h"
 
 namespace zx {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cp1252.h"
+#include "formats/cp1252.h"
 
 namespace zx {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine.h"
-#include "headless_machine.h"
-#include "memory_panel.h"
+#include "core/engine.h"
+#include "headless/headless_machine.h"
+#include "headless/memory_panel.h"
+#include "headless/virtual_clock.h"
 #include "reference_editor.h"
-#include "virtual_clock.h"
 
 namespace zx {
 namespace {

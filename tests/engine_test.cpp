@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "headless_machine.h"
-#include "machine/status.h"
+#include "core/machine/status.h"
+#include "headless/headless_machine.h"
 
 namespace zx {
 namespace {

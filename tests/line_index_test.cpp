@@ -1,7 +1,7 @@
 // The line index answers as a plain list of lines does, through inserts and
 // erases that split and merge its nodes.
 
-#include "text/line_index.h"
+#include "core/text/line_index.h"
 
 #include <gtest/gtest.h>
 

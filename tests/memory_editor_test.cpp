@@ -2,7 +2,7 @@
 // whatever is done to it, it answers exactly as the plain reference editor,
 // which reads its text from the start for every question.
 
-#include "memory_editor.h"
+#include "headless/memory_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "language/parse.h"
+#include "core/language/parse.h"
 
 #include <gtest/gtest.h>
 

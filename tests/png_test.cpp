@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "machine/sheet.h"
-#include "png_writer.h"
+#include "core/machine/sheet.h"
+#include "png/png_writer.h"
 
 namespace zx {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "program_file.h"
+#include "formats/program_file.h"
 
 namespace zx {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "memory_editor.h"
-#include "ports.h"
+#include "core/ports.h"
+#include "headless/memory_editor.h"
 
 namespace zx {
 

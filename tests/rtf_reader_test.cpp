@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "rtf_reader.h"
+#include "formats/rtf_reader.h"
 
 namespace zx {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_machine.h"
+#include "headless/headless_machine.h"
 
 namespace zx {
 namespace {

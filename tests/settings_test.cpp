@@ -11,9 +11,9 @@
 #include <fstream>
 #include <set>
 
-#include "ini_file.h"
-#include "read_settings.h"
-#include "user_settings.h"
+#include "settings/ini_file.h"
+#include "settings/read_settings.h"
+#include "settings/user_settings.h"
 
 namespace zx {
 namespace {

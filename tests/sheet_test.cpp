@@ -1,4 +1,4 @@
-#include "machine/sheet.h"
+#include "core/machine/sheet.h"
 
 #include <gtest/gtest.h>
 

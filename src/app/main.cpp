@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "engine.h"
-#include "main_window.h"
-#include "user_settings.h"
+#include "app/command_line.h"
+#include "core/engine.h"
+#include "settings/user_settings.h"
+#include "ui/window/main_window.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "language/parse.h"
-#include "machine/sheet.h"
-#include "ports.h"
+#include "core/language/parse.h"
+#include "core/machine/sheet.h"
+#include "core/ports.h"
 
 namespace zx {
 

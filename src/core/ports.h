@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/sheet.h"
+#include "core/machine/sheet.h"
 
 namespace zx {
 

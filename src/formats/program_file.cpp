@@ -1,4 +1,4 @@
-#include "program_file.h"
+#include "formats/program_file.h"
 
 namespace zx {
 

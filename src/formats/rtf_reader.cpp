@@ -1,12 +1,12 @@
-#include "rtf_reader.h"
+#include "formats/rtf_reader.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <map>
 
-#include "cp1252.h"
-#include "program_file.h"
+#include "formats/cp1252.h"
+#include "formats/program_file.h"
 
 namespace zx {
 

@@ -1,4 +1,4 @@
-#include "gap_buffer.h"
+#include "headless/gap_buffer.h"
 
 #include <algorithm>
 #include <cstring>

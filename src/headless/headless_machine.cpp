@@ -1,4 +1,4 @@
-#include "headless_machine.h"
+#include "headless/headless_machine.h"
 
 #include <limits>
 

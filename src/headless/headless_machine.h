@@ -6,10 +6,10 @@
 #include <functional>
 #include <string_view>
 
-#include "engine.h"
-#include "memory_editor.h"
-#include "memory_panel.h"
-#include "virtual_clock.h"
+#include "core/engine.h"
+#include "headless/memory_editor.h"
+#include "headless/memory_panel.h"
+#include "headless/virtual_clock.h"
 
 namespace zx {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cp1252.h"
+#include "formats/cp1252.h"
 
 namespace zx {
 

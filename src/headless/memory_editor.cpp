@@ -1,4 +1,4 @@
-#include "memory_editor.h"
+#include "headless/memory_editor.h"
 
 #include <algorithm>
 #include <cstring>

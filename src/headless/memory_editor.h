@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gap_buffer.h"
-#include "ports.h"
-#include "text/line_index.h"
+#include "core/ports.h"
+#include "core/text/line_index.h"
+#include "headless/gap_buffer.h"
 
 namespace zx {
 

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <limits>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "machine/status.h"
-#include "ports.h"
+#include "core/machine/status.h"
+#include "core/ports.h"
 
 namespace zx {
 

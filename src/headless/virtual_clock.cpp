@@ -1,4 +1,4 @@
-#include "virtual_clock.h"
+#include "headless/virtual_clock.h"
 
 namespace zx {
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "headless_machine.h"
-#include "json.h"
-#include "png_writer.h"
-#include "read_settings.h"
+#include "headless/headless_machine.h"
+#include "headless/json.h"
+#include "png/png_writer.h"
+#include "settings/read_settings.h"
 
 namespace zx {
 namespace {

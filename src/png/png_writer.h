@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "machine/sheet.h"
+#include "core/machine/sheet.h"
 
 namespace zx {
 

@@ -1,4 +1,4 @@
-#include "read_settings.h"
+#include "settings/read_settings.h"
 
 namespace zx {
 

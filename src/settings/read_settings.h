@@ -2,8 +2,8 @@
 // The user's settings without Qt: the same files and keys as the window's
 // QSettings (LoadUserSettings in user_settings.h), for zeichnix-run.
 
-#include "engine.h"
-#include "ini_file.h"
+#include "core/engine.h"
+#include "settings/ini_file.h"
 
 namespace zx {
 

@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "engine.h"
+#include "core/engine.h"
 
 namespace zx {
 

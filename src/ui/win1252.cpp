@@ -1,4 +1,4 @@
-#include "win1252.h"
+#include "ui/win1252.h"
 
 #include <QByteArray>
 #include <QStringDecoder>

@@ -5,9 +5,9 @@
 
 #include <QTextBlock>
 
-#include "colors.h"
-#include "headless_machine.h"
-#include "win1252.h"
+#include "headless/headless_machine.h"
+#include "ui/widgets/colors.h"
+#include "ui/win1252.h"
 #include "window_fixture.h"
 
 namespace zx::ui {

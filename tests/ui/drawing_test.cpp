@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "sheet_view.h"
+#include "ui/widgets/sheet_view.h"
 #include "window_fixture.h"
 
 namespace zx::ui {

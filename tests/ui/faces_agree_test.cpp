@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "headless_machine.h"
+#include "headless/headless_machine.h"
 #include "window_fixture.h"
 
 namespace zx::ui {

@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "file_dialogs.h"
+#include "ui/desktop/file_dialogs.h"
 
 namespace zx::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "help_viewer.h"
+#include "ui/features/help_viewer.h"
 #include "window_fixture.h"
 
 namespace zx::ui {

@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "led_display.h"
-#include "led_font.h"
+#include "ui/widgets/led_display.h"
+#include "ui/widgets/led_font.h"
 
 namespace zx::ui {
 namespace {

@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "colors.h"
-#include "fonts.h"
-#include "led_display.h"
+#include "ui/widgets/colors.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/led_display.h"
 
 namespace {
 

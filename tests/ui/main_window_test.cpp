@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <set>
 
-#include "colors.h"
-#include "qt_timers.h"
-#include "sheet_view.h"
+#include "ui/ports/qt_timers.h"
+#include "ui/widgets/colors.h"
+#include "ui/widgets/sheet_view.h"
 #include "window_fixture.h"
 
 namespace zx::ui {

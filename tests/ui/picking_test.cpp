@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QWindow>
 
-#include "sheet_view.h"
+#include "ui/widgets/sheet_view.h"
 #include "window_fixture.h"
 
 namespace zx::ui {

@@ -9,7 +9,7 @@
 #include <QTextBlock>
 #include <csignal>
 
-#include "qt_editor.h"
+#include "ui/ports/qt_editor.h"
 #include "window_fixture.h"
 
 namespace zx::ui {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "colors.h"
-#include "memory_editor.h"
-#include "program_edit.h"
-#include "qt_editor.h"
-#include "win1252.h"
+#include "headless/memory_editor.h"
+#include "ui/ports/qt_editor.h"
+#include "ui/widgets/colors.h"
+#include "ui/widgets/program_edit.h"
+#include "ui/win1252.h"
 
 namespace zx::ui {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "qt_timers.h"
+#include "ui/ports/qt_timers.h"
 
 namespace zx::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QTextBlock>
 
-#include "win1252.h"
+#include "ui/win1252.h"
 #include "window_fixture.h"
 
 namespace zx::ui {

@@ -37,13 +37,13 @@
 #include <string>
 #include <vector>
 
-#include "direct_entry.h"
-#include "file_dialogs.h"
-#include "main_window.h"
-#include "program_edit.h"
-#include "qt_editor.h"
-#include "qt_timers.h"
-#include "virtual_clock.h"
+#include "headless/virtual_clock.h"
+#include "ui/desktop/file_dialogs.h"
+#include "ui/ports/qt_editor.h"
+#include "ui/ports/qt_timers.h"
+#include "ui/widgets/direct_entry.h"
+#include "ui/widgets/program_edit.h"
+#include "ui/window/main_window.h"
 
 namespace {
 

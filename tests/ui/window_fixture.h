@@ -22,17 +22,17 @@
 #include <string>
 #include <vector>
 
-#include "direct_entry.h"
-#include "drawing_desktop.h"
-#include "error_list.h"
-#include "file_dialogs.h"
-#include "led_display.h"
-#include "links.h"
-#include "main_window.h"
-#include "message_boxes.h"
-#include "program_edit.h"
-#include "two_line_button.h"
-#include "virtual_clock.h"
+#include "headless/virtual_clock.h"
+#include "ui/desktop/drawing_desktop.h"
+#include "ui/desktop/file_dialogs.h"
+#include "ui/desktop/links.h"
+#include "ui/desktop/message_boxes.h"
+#include "ui/widgets/direct_entry.h"
+#include "ui/widgets/error_list.h"
+#include "ui/widgets/led_display.h"
+#include "ui/widgets/program_edit.h"
+#include "ui/widgets/two_line_button.h"
+#include "ui/window/main_window.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "titled_frame.h"
+#include "ui/widgets/titled_frame.h"
 #include "window_fixture.h"
 
 namespace zx::ui {

@@ -1,7 +1,7 @@
 // Loops, procedures, variables and the wait command.
 
-#include "engine.h"
-#include "machine/numeric.h"
+#include "core/engine.h"
+#include "core/machine/numeric.h"
 
 namespace zx {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine.h"
-#include "machine/numeric.h"
+#include "core/engine.h"
+#include "core/machine/numeric.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
 // The commands that reset the machine, change its settings and draw
 // without moving the tool.
 
-#include "engine.h"
+#include "core/engine.h"
 
 namespace zx {
 

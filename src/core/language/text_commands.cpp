@@ -1,7 +1,7 @@
 // Rewriting the program text: keyword translation and letter case; the
 // author credit and the professional mode.
 
-#include "engine.h"
+#include "core/engine.h"
 
 namespace zx {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine.h"
-#include "language/keywords.h"
-#include "machine/numeric.h"
+#include "core/engine.h"
+#include "core/language/keywords.h"
+#include "core/machine/numeric.h"
 
 namespace zx {
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <numbers>
 
-#include "engine.h"
-#include "machine/numeric.h"
+#include "core/engine.h"
+#include "core/machine/numeric.h"
 
 namespace zx {
 

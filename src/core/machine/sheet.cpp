@@ -1,4 +1,4 @@
-#include "machine/sheet.h"
+#include "core/machine/sheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "machine/numeric.h"
+#include "core/machine/numeric.h"
 
 namespace zx {
 

@@ -1,9 +1,9 @@
-#include "machine/status.h"
+#include "core/machine/status.h"
 
 #include <charconv>
 
-#include "engine.h"
-#include "machine/numeric.h"
+#include "core/engine.h"
+#include "core/machine/numeric.h"
 
 namespace zx {
 

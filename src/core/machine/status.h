@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ports.h"
+#include "core/ports.h"
 
 namespace zx {
 

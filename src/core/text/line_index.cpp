@@ -1,4 +1,4 @@
-#include "text/line_index.h"
+#include "core/text/line_index.h"
 
 #include <algorithm>
 #include <atomic>

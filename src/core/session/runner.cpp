@@ -1,0 +1,171 @@
+// The program clock: start, one line per tick, end, stop, abort, wait.
+
+#include <string>
+
+#include "core/engine.h"
+
+namespace zx {
+
+namespace {
+
+constexpr Color kBlack = 0;
+constexpr Color kGreen = 128 * 256;  // (0, 128, 0)
+constexpr int kWholeText = 10'000'000;
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+std::string ModeText(bool german, bool direct_mode) {
+  const char* name = direct_mode ? (german ? "Direkt" : "live") : (german ? "Programm" : "program");
+  return std::string(name) + "-mode" + std::string(12, ' ');
+}
+
+void Engine::OnTimer(TimerId id) {
+  Guarded([&] {
+    switch (id) {
+      case TimerId::Timer1:
+        Timer1Timer();
+        break;
+      case TimerId::Timer2:
+        Timer2Timer();
+        break;
+      case TimerId::Timer3:
+        Timer3Timer();
+        break;
+      case TimerId::Timer4:
+        Timer4Timer();
+        break;
+    }
+  });
+}
+
+void Engine::B_StartClick() {
+  panel_.SetButtonEnabled(Button::B_Stop, true);
+  panel_.SetButtonEnabled(Button::B_Start, false);
+  position_.CurrentLine = 0;
+  ResetHighlighting();
+  position_.LineOffset = 0;
+  loop_stack_.Clear();
+  call_stack_.Clear();
+  position_.IndentEnabled = 1;
+  variables_.fill(0);
+  editor_.Select(0, kWholeText);
+  editor_.SetSelectionBold(true);
+  panel_.ClearErrors();
+  timers_.Start(TimerId::Timer2);
+}
+
+void Engine::Timer2Timer() {
+  if (!state_.Ready) return;
+  position_.CurrentLine =
+      position_.CurrentLine == INT32_MAX ? INT32_MAX : position_.CurrentLine + 1;
+  const int index = position_.CurrentLine - 1;
+  const std::string_view line = position_.CurrentLine > editor_.LineCount()
+                                    ? std::string_view()
+                                    : editor_.LineView(index, line_buffer_);
+  const std::string_view text = Trim(line);
+  if (text.empty()) {
+    EndProgram();
+    return;
+  }
+  panel_.ShowRunningLine(text, position_.CurrentLine);
+  editor_.Focus();
+
+  const std::size_t indent =
+      static_cast<std::size_t>(2 * loop_stack_.Depth() * position_.IndentEnabled);
+  replacement_.assign(indent, ' ').append(text);
+  editor_.ReplaceLine(index, replacement_);
+  const int length = editor_.CaretColumn();
+  // The selection follows the line number, so a text rewritten during the
+  // run (translation, an unindented procedure above) never shifts the marks.
+  const std::int32_t start = editor_.LineStart(index);
+  editor_.Select(start, length);
+  position_.LineOffset = start + length + 2;
+
+  ExecuteLine(editor_.LineView(index, line_buffer_));
+  editor_.SetSelectionBold(status_.IsComment);
+  editor_.SetSelectionColor(status_.Faulty || !status_.Recognized ? kRed : kGreen);
+}
+
+void Engine::EndProgram() {
+  timers_.Stop(TimerId::Timer2);
+  panel_.SetDisplayText(Display::Led_B, german_ui_ ? Padded("ENDE", 20) : Padded("END", 20));
+  panel_.SetButtonEnabled(Button::B_Start, true);
+  panel_.SetButtonEnabled(Button::B_Stop, false);
+  ResetHighlighting();
+}
+
+void Engine::HaltProgram(const std::string& message) {
+  timers_.Stop(TimerId::Timer2);
+  timers_.Stop(TimerId::Timer1);
+  timers_.Stop(TimerId::Timer3);
+  state_.Ready = true;
+  panel_.SetButtonEnabled(Button::B_Stop, false);
+  // Direct mode has nothing to start: a flow-control error typed there keeps Start off.
+  panel_.SetButtonEnabled(Button::B_Start, !panel_.DirectModeSelected());
+  panel_.SetDisplayText(Display::Led_B, message);
+  ResetHighlighting();
+}
+
+void Engine::ResetHighlighting() {
+  editor_.Select(0, kWholeText);
+  editor_.SetSelectionColor(kBlack);
+  editor_.PlaceCaret(position_.LineOffset);
+  editor_.SetSelectionBold(false);
+}
+
+void Engine::B_StopClick() {
+  HaltProgram(german_ui_ ? Padded("ABBRUCH", 20) : Padded("BREAK", 20));
+}
+
+void Engine::RE_ProgrammKeyPress(int /*key*/) {
+  if (panel_.ButtonEnabled(Button::B_Start)) return;
+  timers_.Stop(TimerId::Timer4);
+  B_StopClick();
+}
+
+void Engine::StartWait(std::int32_t tenths) {
+  state_.Ready = false;
+  wait_counter_ = tenths;
+  timers_.Start(TimerId::Timer4);
+}
+
+void Engine::Timer4Timer() {
+  --wait_counter_;  // at most 20,000 when it starts; never near the 32-bit limit
+  panel_.SetDisplayText(Display::Led_B, std::to_string(wait_counter_));
+  if (wait_counter_ <= 0) {
+    timers_.Stop(TimerId::Timer4);
+    // A countdown left over from a stopped run must not release the machine
+    // in the middle of a move or arc that began since; that one ends itself.
+    if (!timers_.Active(TimerId::Timer1) && !timers_.Active(TimerId::Timer3)) state_.Ready = true;
+  }
+}
+
+void Engine::LB_FehlerDblClick() {
+  if (panel_.DirectModeSelected()) return;
+  editor_.Focus();
+  const std::optional<std::string> entry = panel_.SelectedErrorEntry();
+  if (!entry) return;
+  const std::int32_t line = ParseNumber(*entry).value_or(0);
+  if (line < 1) return;
+  editor_.ReplaceLine(line - 1, editor_.Line(line - 1));
+}
+
+void Engine::EnterDirectMode() {
+  timers_.Stop(TimerId::Timer1);
+  timers_.Stop(TimerId::Timer2);
+  timers_.Stop(TimerId::Timer3);
+  state_.Ready = true;
+  panel_.SetButtonEnabled(Button::B_Stop, false);
+  panel_.SetButtonEnabled(Button::B_Start, false);
+}
+
+void Engine::EnterProgramMode() {
+  panel_.SetButtonEnabled(Button::B_Start, true);
+}
+
+}  // namespace zx

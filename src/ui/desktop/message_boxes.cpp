@@ -1,0 +1,24 @@
+#include "ui/desktop/message_boxes.h"
+
+#include <QMessageBox>
+
+#include "core/engine.h"
+
+namespace zx::ui {
+
+void QtMessageBoxes::Show(QWidget* parent, const QString& text, bool error_icon) {
+  auto* box =
+      new QMessageBox(error_icon ? QMessageBox::Critical : QMessageBox::NoIcon,
+                      QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  box->show();
+}
+
+bool QtMessageBoxes::AskYesNo(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace zx::ui

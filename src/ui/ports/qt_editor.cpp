@@ -1,0 +1,273 @@
+#include "ui/ports/qt_editor.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "formats/cp1252.h"
+#include "ui/widgets/colors.h"
+#include "ui/widgets/step_focus.h"
+#include "ui/win1252.h"
+
+namespace zx::ui {
+
+namespace {
+
+constexpr int kCoreBreak = 2;      // CR LF
+constexpr int kDocumentBreak = 1;  // the paragraph separator
+
+// The runner rewrites lines and marks on every program line; kept in the
+// undo history they would grow without bound over a long run, and undoing
+// them would mean nothing to the user. Edits by the core start a new history.
+class WithoutUndo {
+ public:
+  explicit WithoutUndo(QTextDocument* document) : document_(document) {
+    document_->setUndoRedoEnabled(false);
+  }
+  ~WithoutUndo() { document_->setUndoRedoEnabled(true); }
+  WithoutUndo(const WithoutUndo&) = delete;
+  WithoutUndo& operator=(const WithoutUndo&) = delete;
+
+ private:
+  QTextDocument* document_;
+};
+
+int ClampToInt(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+QtEditor::~QtEditor() {
+  QObject::disconnect(watch_);
+}
+
+void QtEditor::Attach(QPlainTextEdit* edit) {
+  edit_ = edit;
+  IndexAll();
+}
+
+const LineIndex& QtEditor::Index() const {
+  if (edit_->document() != watched_) IndexAll();
+  return lines_;
+}
+
+QTextDocument* QtEditor::Document() const {
+  return edit_->document();
+}
+
+LineIndex::Entry QtEditor::EntryOf(const QTextBlock& block) {
+  return {static_cast<std::uint32_t>(block.length() - 1),
+          block.text().contains(QLatin1String("+ ")), 0};
+}
+
+void QtEditor::IndexAll() const {
+  if (edit_->document() != watched_) {
+    QObject::disconnect(watch_);
+    watched_ = edit_->document();
+    watch_ = QObject::connect(watched_, &QTextDocument::contentsChange, edit_,
+                              [this](int from, int removed, int added) {
+                                const_cast<QtEditor*>(this)->OnContentsChange(from, removed, added);
+                              });
+  }
+  LineIndex::Builder builder;
+  for (QTextBlock block = Document()->begin(); block.isValid(); block = block.next())
+    builder.Append(EntryOf(block));
+  lines_ = builder.Finish();
+}
+
+void QtEditor::OnContentsChange(int from, int removed, int added) {
+  if (formatting_) return;
+  const QTextDocument* document = Document();
+  // The lines that held the changed characters are replaced by the blocks
+  // that hold them now; the lines before and after stay as they are.
+  const std::int64_t old_end = lines_.Characters() + lines_.Size() - 1;
+  const int first = lines_.Locate(from, kDocumentBreak).line;
+  const int old_last =
+      lines_.Locate(std::min<std::int64_t>(std::int64_t{from} + removed, old_end), kDocumentBreak)
+          .line;
+  const QTextBlock first_block = document->findBlock(from);
+  const QTextBlock last_block =
+      document->findBlock(std::min(from + added, document->characterCount() - 1));
+  const int new_count = last_block.blockNumber() - first + 1;
+  if (!first_block.isValid() || !last_block.isValid() || first_block.blockNumber() != first ||
+      new_count < 1 ||
+      lines_.Size() - (old_last - first + 1) + new_count != document->blockCount()) {
+    IndexAll();  // a notice that does not fit what the index holds
+    return;
+  }
+  std::vector<LineIndex::Entry> entries;
+  entries.reserve(static_cast<std::size_t>(new_count));
+  for (QTextBlock block = first_block;; block = block.next()) {
+    entries.push_back(EntryOf(block));
+    if (block == last_block) break;
+  }
+  lines_.Replace(first, old_last - first + 1, entries);
+}
+
+int QtEditor::LineCount() const {
+  const QTextDocument* document = Document();
+  int count = document->blockCount();
+  // A final line break opens no further line; an empty text has none.
+  if (document->lastBlock().length() == 1) --count;
+  return count;
+}
+
+std::string QtEditor::Line(int index) const {
+  if (index < 0 || index >= LineCount()) return {};
+  return ToWin1252(Document()->findBlockByNumber(index).text());
+}
+
+std::vector<std::string> QtEditor::Lines() const {
+  // The raw text keeps every character as it is (toPlainText would turn a
+  // no-break space into a blank) and ends each block with U+2029.
+  const QString text = Document()->toRawText();
+  std::vector<std::string> lines(1);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == QChar::ParagraphSeparator) {
+      lines.emplace_back();
+      continue;
+    }
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+    const int byte = UnicodeToWin1252(c.unicode());
+    lines.back() += byte >= 0 ? static_cast<char>(byte) : '?';
+  }
+  return lines;
+}
+
+void QtEditor::SetLines(const std::vector<std::string_view>& lines) {
+  std::size_t size = lines.empty() ? 0 : lines.size() - 1;
+  for (const std::string_view line : lines) size += line.size();
+  QString text(static_cast<qsizetype>(size), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) *out++ = QLatin1Char('\n');
+    for (const char byte : lines[i])
+      *out++ = QChar(static_cast<char16_t>(Win1252ToUnicode(static_cast<unsigned char>(byte))));
+  }
+  // Replaces the text with no format at all and clears the undo history.
+  Document()->setPlainText(text);
+  edit_->setTextCursor(QTextCursor(Document()));
+}
+
+std::string_view QtEditor::LineView(int index, std::string& buffer) const {
+  buffer = Line(index);
+  return buffer;
+}
+
+int QtEditor::Length() const {
+  const QTextDocument* document = Document();
+  // Each block but the last ends in one separator that counts two here.
+  return document->characterCount() - 1 + document->blockCount() - 1;
+}
+
+int QtEditor::ToDocumentPosition(int position) const {
+  const LineIndex::Place place = Index().Locate(position, kCoreBreak);
+  // A position between the CR and the LF of a break counts as the line's end.
+  const std::int64_t column =
+      std::clamp<std::int64_t>(position - place.start, 0, place.entry.length);
+  return ClampToInt(place.start - place.line + column);
+}
+
+int QtEditor::FromDocumentPosition(int document_position) const {
+  return document_position + Index().Locate(document_position, kDocumentBreak).line;
+}
+
+void QtEditor::ReplaceLine(int index, const std::string& text) {
+  if (index < 0 || index >= LineCount()) return;
+  QTextDocument* document = Document();
+  const QTextBlock block = document->findBlockByNumber(index);
+  const int start = block.position();
+  const int end = start + block.length() - 1;
+  // New characters take the format of the first one they replace.
+  QTextCharFormat format = edit_->currentCharFormat();
+  if (end > start) {
+    QTextCursor probe(document);
+    probe.setPosition(start + 1);
+    format = probe.charFormat();
+  }
+  WithoutUndo guard(document);
+  QTextCursor cursor(document);
+  cursor.setPosition(start);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  cursor.insertText(FromWin1252(text), format);
+  edit_->setTextCursor(cursor);
+}
+
+void QtEditor::PlaceCaret(int position) {
+  QTextCursor cursor(Document());
+  cursor.setPosition(ToDocumentPosition(std::clamp(position, 0, Length())));
+  edit_->setTextCursor(cursor);
+}
+
+void QtEditor::Select(int position, int length) {
+  const int total = Length();
+  const int start = std::clamp(position, 0, total);
+  const long long end_value = static_cast<long long>(position) + std::max(length, 0);
+  const int end = static_cast<int>(std::clamp<long long>(end_value, start, total));
+  QTextCursor cursor(Document());
+  cursor.setPosition(ToDocumentPosition(start));
+  cursor.setPosition(ToDocumentPosition(end), QTextCursor::KeepAnchor);
+  edit_->setTextCursor(cursor);
+  edit_->ensureCursorVisible();
+}
+
+template <class Merge>
+void QtEditor::MergeFormat(Merge merge) {
+  QTextCharFormat format;
+  merge(format);
+  WithoutUndo guard(Document());
+  formatting_ = true;
+  // With a selection this formats it; without one, the text typed next.
+  edit_->mergeCurrentCharFormat(format);
+  formatting_ = false;
+}
+
+void QtEditor::SetSelectionBold(bool bold) {
+  MergeFormat([bold](QTextCharFormat& format) {
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(false);
+    format.setFontUnderline(false);
+    format.setFontStrikeOut(false);
+  });
+}
+
+void QtEditor::SetSelectionColor(Color color) {
+  MergeFormat([color](QTextCharFormat& format) { format.setForeground(ToQColor(color)); });
+}
+
+int QtEditor::CaretColumn() const {
+  const int end = edit_->textCursor().selectionEnd();
+  return end - Document()->findBlock(end).position();
+}
+
+int QtEditor::LineStart(int index) const {
+  if (index < 0) return 0;
+  const LineIndex& lines = Index();
+  const int blocks = lines.Size();
+  if (index <= blocks) return ClampToInt(lines.Start(index, kCoreBreak));
+  return ClampToInt(lines.Start(blocks, kCoreBreak) + std::int64_t{kCoreBreak} * (index - blocks));
+}
+
+int QtEditor::FindLine(std::string_view text) const {
+  if (text.find("+ ") == std::string_view::npos) return ProgramEditor::FindLine(text);
+  // Only lines holding "+ " can hold the text: the index walks just those.
+  const int count = LineCount();
+  const LineIndex& lines = Index();
+  for (int line = lines.NextMarked(0); line >= 0 && line < count;
+       line = lines.NextMarked(line + 1)) {
+    if (Line(line).find(text) != std::string::npos) return line;
+  }
+  return -1;
+}
+
+void QtEditor::Focus() {
+  GiveStepFocus(edit_);
+}
+
+}  // namespace zx::ui

@@ -1,0 +1,74 @@
+#pragma once
+// The program editor port over a QPlainTextEdit. Positions count every line
+// break as two characters (CR LF), as the core expects; QTextDocument counts
+// one. An index of the lines, kept up to date from the document's change
+// notices, turns positions into lines in O(log n) and knows the lines that
+// may hold a procedure's label.
+
+#include <QMetaObject>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ports.h"
+#include "core/text/line_index.h"
+
+class QPlainTextEdit;
+class QTextBlock;
+class QTextDocument;
+
+namespace zx::ui {
+
+class QtEditor : public ProgramEditor {
+ public:
+  QtEditor() = default;
+  ~QtEditor() override;
+  QtEditor(const QtEditor&) = delete;
+  QtEditor& operator=(const QtEditor&) = delete;
+
+  // The editor widget is set once the window has created it.
+  void Attach(QPlainTextEdit* edit);
+
+  int LineCount() const override;
+  std::string Line(int index) const override;
+  std::string_view LineView(int index, std::string& buffer) const override;
+  void ReplaceLine(int index, const std::string& text) override;
+  void PlaceCaret(int position) override;
+  void Select(int position, int length) override;
+  void SetSelectionBold(bool bold) override;
+  void SetSelectionColor(Color color) override;
+  int CaretColumn() const override;
+  void Focus() override;
+  int LineStart(int index) const override;
+  int FindLine(std::string_view text) const override;
+
+  // The whole text as program lines of Windows-1252 bytes, and replaced by
+  // them in the editor's plain default look, with a fresh undo history.
+  std::vector<std::string> Lines() const;
+  void SetLines(const std::vector<std::string_view>& lines);
+
+  // Conversions between the core's positions and the document's.
+  int Length() const;
+  int ToDocumentPosition(int position) const;
+  int FromDocumentPosition(int document_position) const;
+
+ private:
+  QTextDocument* Document() const;
+  static LineIndex::Entry EntryOf(const QTextBlock& block);
+  void IndexAll() const;
+  // The index, made anew if the widget was given another document.
+  const LineIndex& Index() const;
+  void OnContentsChange(int from, int removed, int added);
+  // Merges a character format into the selection, or the typing format.
+  template <class Merge>
+  void MergeFormat(Merge merge);
+
+  QPlainTextEdit* edit_ = nullptr;
+  mutable QTextDocument* watched_ = nullptr;
+  mutable QMetaObject::Connection watch_;
+  mutable LineIndex lines_;  // a line per block: its length and whether it holds "+ "
+  bool formatting_ = false;  // a change of formats only, which leaves the index as it is
+};
+
+}  // namespace zx::ui

@@ -1,0 +1,190 @@
+#include "ui/widgets/program_edit.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
+
+#include "ui/win1252.h"
+
+namespace zx::ui {
+
+namespace {
+
+// The plain-text layout of Qt keeps the widest line's width for the
+// horizontal scroll range, and when that line gets narrower, as the running
+// line does on every tick when its bold mark goes, it lays out and measures
+// every line of the document again. This layout lays out a changed line
+// itself and lets the width only grow, so a mark or a typed letter costs the
+// same in a long program as in a short one. It lays a line out as Qt's does.
+class ProgramLayout : public QPlainTextDocumentLayout {
+ public:
+  explicit ProgramLayout(QTextDocument* document)
+      : QPlainTextDocumentLayout(document), blocks_(document->blockCount()) {}
+
+  QRectF blockBoundingRect(const QTextBlock& block) const override {
+    if (block.isValid() && block.layout()->lineCount() == 0)
+      const_cast<ProgramLayout*>(this)->LayOut(block);
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+  }
+
+  QSizeF documentSize() const override {
+    QSizeF size = QPlainTextDocumentLayout::documentSize();
+    size.setWidth(std::max(size.width(), widest_));
+    return size;
+  }
+
+ protected:
+  void documentChanged(int from, int removed, int added) override {
+    QTextDocument* document = this->document();
+    const QTextBlock first = document->findBlock(from);
+    const QTextBlock last = document->findBlock(std::max(0, from + removed + added - 1));
+    if (first == last && first.isValid() && first.length() > 0 &&
+        document->blockCount() == blocks_) {
+      // A change inside one line: only that line is laid out again.
+      const qreal before = blockBoundingRect(first).height();
+      LayOut(first);
+      if (blockBoundingRect(first).height() == before) {
+        emit updateBlock(first);
+      } else {
+        emit documentSizeChanged(documentSize());
+        emit update(QRectF(0., -document->documentMargin(), 1000000000., 1000000000.));
+      }
+      return;
+    }
+    // Lines added or removed: Qt's layout clears the lines it touched and
+    // lays them out when they are shown, through blockBoundingRect above.
+    QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    blocks_ = document->blockCount();
+  }
+
+ private:
+  void LayOut(const QTextBlock& block) {
+    const QTextDocument* document = this->document();
+    const qreal margin = document->documentMargin();
+    QTextLayout* layout = block.layout();
+    const QTextOption option = document->defaultTextOption();
+    layout->setTextOption(option);
+    int extra_margin = 0;
+    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+      extra_margin += QFontMetrics(block.charFormat().font()).horizontalAdvance(QChar(0x21B5));
+    // The width the editor gave the layout, as Qt's layout reports it.
+    qreal available = frameBoundingRect(document->rootFrame()).width();
+    if (available <= 0) available = qreal(INT_MAX);
+    available -= 2 * margin + extra_margin;
+    qreal height = 0;
+    qreal widest = 0;
+    layout->beginLayout();
+    for (;;) {
+      QTextLine line = layout->createLine();
+      if (!line.isValid()) break;
+      line.setLeadingIncluded(true);
+      line.setLineWidth(available);
+      line.setPosition(QPointF(margin, height));
+      height += line.height();
+      if (line.leading() < 0) height += qCeil(line.leading());
+      widest = std::max(widest, line.naturalTextWidth() + 2 * margin);
+    }
+    layout->endLayout();
+    const int lines_before = document->lineCount();
+    const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
+    // As Qt's layout, which starts from the editor's width: wider lines widen it.
+    const bool wider = widest > documentSize().width();
+    if (wider) widest_ = widest;
+    if (wider || document->lineCount() != lines_before) emit documentSizeChanged(documentSize());
+  }
+
+  int blocks_;
+  qreal widest_ = 0;
+};
+
+// Plain text with every kind of line end as a paragraph break and the
+// characters outside Windows-1252 left out; `dropped` tells whether any were.
+QString Admissible(QString text, bool& dropped) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  if (FitsWin1252(text)) {
+    dropped = false;
+    return text;
+  }
+  dropped = true;
+  QString kept;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString piece = text.mid(i, length);
+    if (FitsWin1252(piece)) kept += piece;
+    i += length;
+  }
+  return kept;
+}
+
+}  // namespace
+
+ProgramEdit::ProgramEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  auto* document = new QTextDocument(this);
+  document->setDocumentLayout(new ProgramLayout(document));
+  document->documentLayout()->setPaintDevice(viewport());
+  document->setDefaultFont(font());
+  setDocument(document);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTabChangesFocus(true);
+}
+
+void ProgramEdit::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  // Delete types nothing here, though X11 gives it a character.
+  const bool types = !text.isEmpty() && event->key() != Qt::Key_Delete;
+  if (types && !FitsWin1252(text)) {
+    QApplication::beep();
+    return;
+  }
+  if (types && on_character_key)
+    on_character_key(static_cast<unsigned char>(ToWin1252(text.left(1)).front()));
+  // Shift+Enter would put a soft break inside a line; it ends the line instead.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & Qt::ShiftModifier)) {
+    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                    QStringLiteral("\r"), event->isAutoRepeat(), event->count());
+    QPlainTextEdit::keyPressEvent(&plain);
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void ProgramEdit::inputMethodEvent(QInputMethodEvent* event) {
+  bool dropped = false;
+  const QString commit = Admissible(event->commitString(), dropped);
+  if (dropped) QApplication::beep();
+  if (!commit.isEmpty() && on_character_key)
+    on_character_key(static_cast<unsigned char>(ToWin1252(commit.left(1)).front()));
+  if (!dropped) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent filtered(event->preeditString(), event->attributes());
+  filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&filtered);
+}
+
+void ProgramEdit::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText()) return;
+  bool dropped = false;
+  const QString text = Admissible(source->text(), dropped);
+  if (dropped) QApplication::beep();
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+}  // namespace zx::ui

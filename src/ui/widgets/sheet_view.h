@@ -1,0 +1,47 @@
+#pragma once
+// I_Maschine: shows the core's sheet raster and repaints only what changed.
+// Reports mouse presses and releases in sheet pixels, and requests for its
+// context menu.
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "core/machine/sheet.h"
+
+namespace zx::ui {
+
+struct SheetMouseEvent {
+  Qt::MouseButton button;
+  Qt::KeyboardModifiers modifiers;
+  QPoint point;  // sheet pixels; a release may lie outside the sheet
+};
+
+class SheetView : public QWidget {
+ public:
+  SheetView(Sheet& sheet, QWidget* parent = nullptr);
+
+  // Copies the rectangle the sheet changed since the last call and schedules
+  // its repaint.
+  void Sync();
+  const QImage& image() const { return image_; }
+
+  std::function<void(const SheetMouseEvent&)> on_mouse_down;
+  std::function<void(const SheetMouseEvent&)> on_mouse_up;
+  // The context menu is asked for at this screen position (right button or menu key).
+  std::function<void(QPoint global, Qt::KeyboardModifiers modifiers)> on_context_menu;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void Copy(const Rect& rect);
+
+  Sheet& sheet_;
+  QImage image_;
+};
+
+}  // namespace zx::ui
