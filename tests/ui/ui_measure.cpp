@@ -176,7 +176,7 @@ int OpenTiming(int runs) {
   zx::VirtualClock clock;
   zx::ui::WindowOptions options;
   options.timers = &clock;
-  options.dialogs = &dialogs;
+  options.desktop.dialogs = &dialogs;
   MainWindow window(options);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;

@@ -23,10 +23,7 @@
 #include <vector>
 
 #include "headless/virtual_clock.h"
-#include "ui/desktop/drawing_desktop.h"
-#include "ui/desktop/file_dialogs.h"
-#include "ui/desktop/links.h"
-#include "ui/desktop/message_boxes.h"
+#include "ui/desktop/desktop.h"
 #include "ui/widgets/direct_entry.h"
 #include "ui/widgets/error_list.h"
 #include "ui/widgets/led_display.h"
@@ -144,10 +141,7 @@ class WindowTest : public ::testing::Test {
     window.reset();
     WindowOptions options;
     options.timers = &clock;
-    options.boxes = &boxes;
-    options.dialogs = &dialogs;
-    options.opener = &opener;
-    options.drawing = &drawing;
+    options.desktop = {&boxes, &dialogs, &opener, &drawing};
     options.executable_folder = Scratch(QStringLiteral("exe"));
     options.installed_help_folder = Scratch(QStringLiteral("installed-help"));
     options.installed_examples_folder = Scratch(QStringLiteral("installed-examples"));

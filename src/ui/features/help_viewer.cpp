@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "ui/features/program_files.h"
+#include "ui/window/window_texts.h"
 
 namespace zx::ui {
 
@@ -76,9 +77,7 @@ void LoadHelp(QTextEdit* viewer, const QStringList& folders, bool german) {
       break;
     }
   }
-  if (!found)
-    QTextCursor(document).insertText(german ? QStringLiteral("Hilfedatei nicht gefunden")
-                                            : QStringLiteral("Helpfile not found"));
+  if (!found) QTextCursor(document).insertText(Text(WindowText::HelpNotFound, german));
   // The viewer's caret was pushed along by the inserted text; the reader
   // starts at the top.
   viewer->moveCursor(QTextCursor::Start);

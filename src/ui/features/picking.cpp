@@ -4,7 +4,21 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "core/machine/status.h"
+#include "core/ports.h"
+#include "ui/widgets/direct_entry.h"
+#include "ui/widgets/led_display.h"
+#include "ui/widgets/program_edit.h"
+#include "ui/widgets/sheet_view.h"
+
 namespace zx::ui {
+
+namespace {
+
+const QColor kLitGreen(0, 255, 0);
+const QColor kPickRed(255, 0, 0);
+
+}  // namespace
 
 bool PickKeyHeld(Qt::KeyboardModifiers modifiers) {
   const bool ctrl_and_shift =
@@ -26,6 +40,28 @@ QTextCursor AppendToSelectionEndLine(QTextCursor cursor, const QString& text) {
 void AppendToEntry(QLineEdit* entry, const QString& text) {
   entry->setText(entry->text() + text);
   entry->selectAll();
+}
+
+void Picking::Press(const SheetMouseEvent& event) {
+  if (!PickKeyHeld(event.modifiers)) return;
+  c_.x->setLitColor(kPickRed);
+  c_.y->setLitColor(kPickRed);
+  panel_.SetDisplayText(Display::Led_X, FieldText('X', event.point.x()));
+  panel_.SetDisplayText(Display::Led_Y, FieldText('Y', event.point.y()));
+}
+
+void Picking::Release() {
+  c_.x->setLitColor(kLitGreen);
+  c_.y->setLitColor(kLitGreen);
+}
+
+void Picking::WritePoint(const SheetMouseEvent& event, bool direct_mode) {
+  if (!PickKeyHeld(event.modifiers)) return;
+  const QString suffix = PointSuffix(event.point);
+  if (direct_mode)
+    AppendToEntry(c_.entry, suffix);
+  else
+    c_.editor->setTextCursor(AppendToSelectionEndLine(c_.editor->textCursor(), suffix));
 }
 
 }  // namespace zx::ui

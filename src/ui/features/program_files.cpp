@@ -51,16 +51,4 @@ bool WriteWholeFile(const QString& path, const std::string& bytes) {
   return file.commit();
 }
 
-QString CannotOpenText(const QString& path, bool german) {
-  const QString name = QDir::toNativeSeparators(path);
-  return german ? QStringLiteral("Die Datei \"%1\" kann nicht ge\u00F6ffnet werden.").arg(name)
-                : QStringLiteral("The file \"%1\" cannot be opened.").arg(name);
-}
-
-QString CannotCreateText(const QString& path, bool german) {
-  const QString name = QDir::toNativeSeparators(path);
-  return german ? QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden.").arg(name)
-                : QStringLiteral("The file \"%1\" cannot be created.").arg(name);
-}
-
 }  // namespace zx::ui

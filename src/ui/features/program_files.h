@@ -28,8 +28,4 @@ std::optional<std::string> ReadWholeFile(const QString& path);
 // A read-only file is not replaced. False on any failure.
 bool WriteWholeFile(const QString& path, const std::string& bytes);
 
-// The texts of the error boxes: they name the file and the failure.
-QString CannotOpenText(const QString& path, bool german);
-QString CannotCreateText(const QString& path, bool german);
-
 }  // namespace zx::ui

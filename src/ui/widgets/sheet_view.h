@@ -25,6 +25,7 @@ class SheetView : public QWidget {
   // its repaint.
   void Sync();
   const QImage& image() const { return image_; }
+  const Sheet& sheet() const { return sheet_; }
 
   std::function<void(const SheetMouseEvent&)> on_mouse_down;
   std::function<void(const SheetMouseEvent&)> on_mouse_up;

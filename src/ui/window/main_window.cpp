@@ -4,29 +4,22 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTextEdit>
 #include <QToolTip>
 #include <tuple>
 
-#include "core/machine/status.h"
-#include "formats/program_file.h"
-#include "png/png_writer.h"
-#include "ui/desktop/drawing_desktop.h"
-#include "ui/desktop/file_dialogs.h"
-#include "ui/desktop/links.h"
-#include "ui/desktop/message_boxes.h"
+#include "ui/features/drawing_output.h"
+#include "ui/features/help_panel.h"
 #include "ui/features/help_viewer.h"
+#include "ui/features/language_switch.h"
 #include "ui/features/picking.h"
+#include "ui/features/program_document.h"
 #include "ui/features/program_files.h"
 #include "ui/ports/qt_timers.h"
 #include "ui/widgets/colors.h"
@@ -39,14 +32,13 @@
 #include "ui/widgets/titled_frame.h"
 #include "ui/widgets/two_line_button.h"
 #include "ui/win1252.h"
+#include "ui/window/window_texts.h"
 
 namespace zx::ui {
 
 namespace {
 
 const QColor kLinkBlue(0, 0, 255);
-const QColor kLitGreen(0, 255, 0);
-const QColor kPickRed(255, 0, 0);
 
 // Creates a named child at its place; the name is the control's name, so
 // tests and tools find it with findChild.
@@ -67,27 +59,11 @@ void SetTextColor(QWidget* widget, const QColor& color) {
 }  // namespace
 
 MainWindow::MainWindow(WindowOptions options)
-    : own_boxes_(options.boxes ? nullptr : std::make_unique<QtMessageBoxes>()),
-      boxes_(options.boxes ? *options.boxes : *own_boxes_),
+    : desktop_(options.desktop),
       own_timers_(options.timers ? nullptr : std::make_unique<QtTimers>()),
       timers_(options.timers ? *options.timers : *own_timers_),
-      own_dialogs_(options.dialogs ? nullptr : std::make_unique<QtFileDialogs>()),
-      dialogs_(options.dialogs ? *options.dialogs : *own_dialogs_),
-      own_opener_(options.opener ? nullptr : std::make_unique<DesktopUrlOpener>()),
-      opener_(options.opener ? *options.opener : *own_opener_),
-      own_drawing_(options.drawing ? nullptr : std::make_unique<QtDrawingDesktop>()),
-      drawing_(options.drawing ? *options.drawing : *own_drawing_),
-      panel_(controls_, boxes_),
+      panel_(controls_, *desktop_.boxes),
       engine_(panel_, editor_, timers_, options.settings),
-      executable_folder_(options.executable_folder.isEmpty()
-                             ? QCoreApplication::applicationDirPath()
-                             : options.executable_folder),
-      help_folders_(HelpFolders(executable_folder_, options.installed_help_folder.isEmpty()
-                                                        ? InstalledHelpFolder()
-                                                        : options.installed_help_folder)),
-      installed_examples_(options.installed_examples_folder.isEmpty()
-                              ? InstalledExamplesFolder()
-                              : options.installed_examples_folder),
       feedback_address_(options.feedback_address),
       homepage_host_(options.homepage_host),
       start_file_(options.start_file) {
@@ -110,6 +86,7 @@ MainWindow::MainWindow(WindowOptions options)
   setAutoFillBackground(true);
 
   CreateControls(options);
+  CreateFeatures(options);
   CreateDrawingMenu();
   SetTabOrder();
   ConnectHandlers();
@@ -148,7 +125,6 @@ void MainWindow::CreateControls(const WindowOptions& options) {
     SetTextColor(*label, kLinkBlue);
     (*label)->setCursor(Qt::PointingHandCursor);
   }
-  L_eMail->setText(QStringLiteral("eMail"));
   L_inet->setText(options.homepage_host);
   // A link with nowhere to go is not shown.
   L_eMail->setVisible(MailUrl(options.feedback_address).isValid());
@@ -172,8 +148,6 @@ void MainWindow::CreateControls(const WindowOptions& options) {
   Led_Y = Place<LedDisplay>(this, "Led_Y", {656, 624, 96, 35}, LedStyle::Large);
   Led_R = Place<LedDisplay>(this, "Led_R", {756, 624, 97, 35}, LedStyle::Large);
   Led_B = Place<LedDisplay>(this, "Led_B", {493, 662, 360, 35}, LedStyle::Large);
-  Led_X->setToolTip(QStringLiteral("X-Position"));
-  Led_Y->setToolTip(QStringLiteral("Y-Position"));
 
   // The list and the mode buttons are children of their frames, placed
   // relative to them.
@@ -185,7 +159,6 @@ void MainWindow::CreateControls(const WindowOptions& options) {
   RB_P = Place<QRadioButton>(RG_Mode, "RB_P", {88 - 80, 632 - 616, 89, 17});
   RB_D = Place<QRadioButton>(RG_Mode, "RB_D", {88 - 80, 653 - 616, 81, 17});
   CB_Sprache = Place<QCheckBox>(RG_Mode, "CB_Sprache", {88 - 80, 672 - 616, 89, 17});
-  CB_Sprache->setText(QStringLiteral("english"));
   RB_P->setChecked(true);
 
   B_Laden = Place<QPushButton>(this, "B_Laden", {192, 624, 81, 33});
@@ -193,7 +166,7 @@ void MainWindow::CreateControls(const WindowOptions& options) {
   B_Start = Place<QPushButton>(this, "B_Start", {280, 624, 81, 33});
   B_Stop = Place<QPushButton>(this, "B_Stop", {280, 664, 81, 33});
   B_Ende = Place<QPushButton>(this, "B_Ende", {2, 624, 70, 33});
-  B_Hilfe = Place<TwoLineButton>(this, "B_Hilfe", {2, 664, 70, 33});
+  B_Hilfe = Place<TwoLineButton>(this, "B_Hilfe", kHelpButtonPlace);
   for (QPushButton* button : {B_Laden, B_Speichern, B_Start, B_Stop}) button->setEnabled(false);
   for (QPushButton* button :
        {B_Laden, B_Speichern, B_Start, B_Stop, B_Ende, static_cast<QPushButton*>(B_Hilfe)})
@@ -209,6 +182,25 @@ void MainWindow::CreateControls(const WindowOptions& options) {
   controls_.start = B_Start;
   controls_.stop = B_Stop;
   controls_.window = this;
+}
+
+void MainWindow::CreateFeatures(const WindowOptions& options) {
+  const QString executable_folder = options.executable_folder.isEmpty()
+                                        ? QCoreApplication::applicationDirPath()
+                                        : options.executable_folder;
+  language_ = std::make_unique<LanguageSwitch>(this);
+  program_ = std::make_unique<ProgramDocument>(this, editor_, desktop_, executable_folder,
+                                               options.installed_examples_folder.isEmpty()
+                                                   ? InstalledExamplesFolder()
+                                                   : options.installed_examples_folder);
+  help_ = std::make_unique<HelpPanel>(
+      RE_Hilfe, B_Hilfe,
+      HelpFolders(executable_folder, options.installed_help_folder.isEmpty()
+                                         ? InstalledHelpFolder()
+                                         : options.installed_help_folder));
+  drawing_ = std::make_unique<DrawingOutput>(this, I_Maschine, desktop_);
+  picking_ =
+      std::make_unique<Picking>(panel_, Picking::Controls{Led_X, Led_Y, RE_Programm, E_Direktmode});
 }
 
 void MainWindow::SetTabOrder() {
@@ -270,10 +262,7 @@ void MainWindow::InitializeWindow() {
   E_Direktmode->setEnabled(false);
   RE_Programm->setEnabled(true);
   panel_.SetDisplayText(Display::Led_L, std::string(5, ' '));
-  // Failure, or a folder already there, is of no concern.
-  QDir().mkdir(QStringLiteral("programs"));
-  working_programs_ = QDir::current().absoluteFilePath(QStringLiteral("programs"));
-  program_name_ = engine_.GermanUi() ? QStringLiteral("ungespeichert") : QStringLiteral("unsaved");
+  program_->MakeWorkingFolder();
   ApplyLanguage();
   // A file named on the command line (a double click on it) opens as the
   // open button would open it.
@@ -329,30 +318,23 @@ void MainWindow::OnTimer(TimerId id) {
 }
 
 void MainWindow::I_MaschineMouseDown(const SheetMouseEvent& event) {
-  if (!PickKeyHeld(event.modifiers)) return;
-  Led_X->setLitColor(kPickRed);
-  Led_Y->setLitColor(kPickRed);
-  panel_.SetDisplayText(Display::Led_X, FieldText('X', event.point.x()));
-  panel_.SetDisplayText(Display::Led_Y, FieldText('Y', event.point.y()));
+  picking_->Press(event);
 }
 
 void MainWindow::I_MaschineMouseUp(const SheetMouseEvent& event) {
-  Led_X->setLitColor(kLitGreen);
-  Led_Y->setLitColor(kLitGreen);
+  picking_->Release();
   Forward([this] { engine_.UpdateStatusDisplay(); });
-  if (!engine_.ProfessionalMode() || !PickKeyHeld(event.modifiers)) return;
-  const QString suffix = PointSuffix(event.point);
-  if (RB_P->isChecked())
-    RE_Programm->setTextCursor(AppendToSelectionEndLine(RE_Programm->textCursor(), suffix));
-  if (RB_D->isChecked()) AppendToEntry(E_Direktmode, suffix);
+  if (engine_.ProfessionalMode()) picking_->WritePoint(event, RB_D->isChecked());
 }
 
 void MainWindow::CreateDrawingMenu() {
   drawing_menu_ = new QMenu(this);
   drawing_menu_->setObjectName(QStringLiteral("drawingMenu"));
-  save_drawing_ = drawing_menu_->addAction(QString(), this, [this] { SaveDrawing(); });
-  copy_drawing_ = drawing_menu_->addAction(QString(), this, [this] { CopyDrawing(); });
-  print_drawing_ = drawing_menu_->addAction(QString(), this, [this] { PrintDrawing(); });
+  save_drawing_ = drawing_menu_->addAction(
+      QString(), this, [this] { drawing_->Save(program_->FileName(), engine_.GermanUi()); });
+  copy_drawing_ = drawing_menu_->addAction(QString(), this, [this] { drawing_->Copy(); });
+  print_drawing_ = drawing_menu_->addAction(
+      QString(), this, [this] { drawing_->Print(programName(), engine_.GermanUi()); });
   save_drawing_->setObjectName(QStringLiteral("saveDrawing"));
   copy_drawing_->setObjectName(QStringLiteral("copyDrawing"));
   print_drawing_->setObjectName(QStringLiteral("printDrawing"));
@@ -362,73 +344,18 @@ void MainWindow::I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modi
   // With the pick key the right button picks a point instead.
   if (PickKeyHeld(modifiers)) return;
   const bool german = engine_.GermanUi();
-  save_drawing_->setText(german ? QString::fromUtf16(u"Zeichnung speichern \u2026")
-                                : QString::fromUtf16(u"Save drawing \u2026"));
-  copy_drawing_->setText(german ? QStringLiteral("Zeichnung kopieren")
-                                : QStringLiteral("Copy drawing"));
-  print_drawing_->setText(german ? QString::fromUtf16(u"Drucken \u2026")
-                                 : QString::fromUtf16(u"Print \u2026"));
+  save_drawing_->setText(Text(WindowText::SaveDrawingMenu, german));
+  copy_drawing_->setText(Text(WindowText::CopyDrawingMenu, german));
+  print_drawing_->setText(Text(WindowText::PrintDrawingMenu, german));
   drawing_menu_->popup(global);
-}
-
-QImage MainWindow::SheetImage() {
-  I_Maschine->Sync();
-  return I_Maschine->image();
-}
-
-void MainWindow::SaveDrawing() {
-  const bool german = engine_.GermanUi();
-  // Named after the program, in the folder of the last drawing, else the
-  // user's pictures.
-  const bool unsaved =
-      program_name_ == QLatin1String("ungespeichert") || program_name_ == QLatin1String("unsaved");
-  const QString name = unsaved ? (german ? QStringLiteral("zeichnung") : QStringLiteral("drawing"))
-                               : QFileInfo(program_name_).completeBaseName();
-  QString folder = drawing_folder_;
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-  const QString path = drawing_.AskSavePath(
-      this, german ? QStringLiteral("Zeichnung speichern") : QStringLiteral("Save drawing"),
-      german ? QStringLiteral("PNG-Bilder (*.png)") : QStringLiteral("PNG images (*.png)"),
-      QDir(folder).filePath(name + QStringLiteral(".png")));
-  if (path.isEmpty()) return;
-  if (WritePngFile(engine_.GetSheet(), QFile::encodeName(path).toStdString())) {
-    drawing_folder_ = QFileInfo(path).absolutePath();
-  } else {
-    boxes_.Show(this,
-                (german ? QStringLiteral("Die Zeichnung konnte nicht in \"%1\" gespeichert werden.")
-                        : QStringLiteral("The drawing could not be saved to \"%1\"."))
-                    .arg(QDir::toNativeSeparators(path)),
-                true);
-  }
-}
-
-void MainWindow::CopyDrawing() {
-  drawing_.CopyImage(SheetImage());
-}
-
-void MainWindow::PrintDrawing() {
-  QPrinter printer(QPrinter::HighResolution);
-  // The sheet is wider than high.
-  printer.setPageOrientation(QPageLayout::Landscape);
-  printer.setDocName(QStringLiteral("Zeichnix - ") + program_name_);
-  if (!drawing_.SetUpPrinter(this, printer)) return;
-  if (!PrintImage(printer, SheetImage())) {
-    boxes_.Show(this,
-                engine_.GermanUi() ? QStringLiteral("Der Drucker konnte nicht gestartet werden.")
-                                   : QStringLiteral("The printer could not be started."),
-                true);
-  }
 }
 
 bool MainWindow::AskToLeave() {
   if (asking_) return false;  // a second close while the question is open
   asking_ = true;
   const bool german = engine_.GermanUi();
-  const bool yes =
-      boxes_.AskYesNo(this, german ? QStringLiteral("Warnung") : QStringLiteral("Warning"),
-                      german ? QStringLiteral("Schon gespeichert? Wirklich ENDE?")
-                             : QStringLiteral("Saved? Really close?"));
+  const bool yes = desktop_.boxes->AskYesNo(this, Text(WindowText::LeaveTitle, german),
+                                            Text(WindowText::LeaveQuestion, german));
   asking_ = false;
   return yes;
 }
@@ -451,117 +378,50 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::CB_SpracheClick() {
-  RE_Hilfe->hide();
-  B_Hilfe->setGeometry(B_Hilfe->x(), 664, B_Hilfe->width(), 33);
+  help_->Hide();
   engine_.SetGermanUi(!CB_Sprache->isChecked());
-  if (engine_.GermanUi() && program_name_ == QLatin1String("unsaved"))
-    program_name_ = QStringLiteral("ungespeichert");
-  if (!engine_.GermanUi() && program_name_ == QLatin1String("ungespeichert"))
-    program_name_ = QStringLiteral("unsaved");
   ApplyLanguage();
   Forward([this] { engine_.UpdateStatusDisplay(); });
 }
 
 void MainWindow::ApplyLanguage() {
   const bool german = engine_.GermanUi();
-  translations_.Use(german);
-  auto pick = [german](const char16_t* de, const char16_t* en) {
-    return QString::fromUtf16(german ? de : en);
-  };
-  B_Ende->setText(pick(u"Ende", u"close"));
-  B_Hilfe->setCaption(pick(u"Hilfe", u"help"));
-  RG_Mode->setTitle(pick(u"Modus", u"mode"));
-  RB_P->setText(pick(u"Programm", u"program"));
-  RB_D->setText(pick(u"Direkt", u"live"));
-  B_Laden->setText(pick(u"Öffnen", u"load"));
-  B_Speichern->setText(pick(u"Speichern", u"save"));
-  B_Start->setText(pick(u"Start", u"start"));
-  B_Stop->setText(pick(u"Stopp", u"stop"));
-  GB_Fehler->setTitle(pick(u"Fehler", u"bugs in line"));
-  LB_Fehler->setToolTip(pick(u"Fehler in folgenden Zeilen", u"bug in line number ..."));
-  L_WF->setToolTip(pick(u"Werkzeugfarbe", u"color of tool"));
-  Led_W->setToolTip(pick(u"Werkzeug-Status", u"state of tool"));
-  Led_R->setToolTip(pick(u"Richtung", u"direction"));
-  Led_L->setToolTip(pick(u"Programmzeile", u"codeline"));
-  Led_B->setToolTip(pick(u"Aktueller Befehl", u"actual command"));
-  L_eMail->setToolTip(
-      pick(u"Schicke mir deine besten Steuerprogramme", u"send me your best programs"));
-  L_inet->setToolTip(
-      pick(u"Besuche meine Homepage für Updates oder neue Beispielprogramme anderer User",
-           u"visit my site for updates or other users programs"));
-  L_Speed->setToolTip(pick(u"H = Hochgeschwindigkeit  N = Normal", u"H = Highspeed  N = Normal"));
-  L_DS->setToolTip(pick(u"Drehrichtung Rechts oder Links", u"sense of rotation: Left or Right"));
-  L_Profi->setToolTip(pick(u"P = Profi A = Amateur", u"P = Professional A = Amateur"));
+  language_->Show(german);
 
   const QRadioButton* mode = RB_P->isChecked() ? RB_P : RB_D;
   panel_.SetDisplayText(Display::Led_B,
                         ToWin1252(mode->text() + QStringLiteral("-mode") + QString(12, u' ')));
-  setWindowTitle(QLatin1String(kCaptionPrefix) + program_name_);
+  setWindowTitle(QLatin1String(kCaptionPrefix) + programName());
 }
 
-QString MainWindow::ProgramFolder() const {
-  return zx::ui::ProgramFolder(executable_folder_, working_programs_);
+QString MainWindow::programName() const {
+  return program_->ShownName(engine_.GermanUi());
 }
 
 void MainWindow::B_LadenClick() {
-  QStringList places{ProgramFolder()};
-  const QString examples =
-      ExamplesFolder(executable_folder_, installed_examples_, engine_.GermanUi());
-  if (!examples.isEmpty()) places << examples;
-  places << QDir::homePath();
-  const QString path = dialogs_.ChooseFileToOpen(this, ProgramFolder(), open_preset_, places);
-  if (path.isEmpty()) return;
-  OpenProgramFile(path);
+  if (program_->Open(engine_.GermanUi())) ApplyLanguage();
 }
 
 void MainWindow::OpenProgramFile(const QString& path) {
-  open_preset_ = path;
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) {
-    boxes_.Show(this, CannotOpenText(path, engine_.GermanUi()), true);
-    return;
-  }
-  // The running program, if any, goes on with the new text.
-  editor_.SetLines(SplitProgramLines(*bytes));
-  program_name_ = QFileInfo(path).fileName();
-  ApplyLanguage();
+  if (program_->OpenFile(path, engine_.GermanUi())) ApplyLanguage();
 }
 
 void MainWindow::B_SpeichernClick() {
-  const QString path =
-      dialogs_.ChooseFileToSave(this, QDir(ProgramFolder()).filePath(program_name_));
-  if (path.isEmpty()) return;
-  if (!WriteWholeFile(path, WriteProgramLines(editor_.Lines()))) {
-    boxes_.Show(this, CannotCreateText(path, engine_.GermanUi()), true);
-    return;
-  }
-  program_name_ = QFileInfo(path).fileName();
-  open_preset_ = program_name_;
-  ApplyLanguage();
+  if (program_->Save(engine_.GermanUi())) ApplyLanguage();
 }
 
 void MainWindow::B_HilfeClick() {
-  const bool german = engine_.GermanUi();
-  // Loaded on every click, so the viewer holds the file of the current language.
-  LoadHelp(RE_Hilfe, help_folders_, german);
-  RE_Hilfe->setVisible(RE_Hilfe->isHidden());
-  if (!RE_Hilfe->isHidden()) {
-    B_Hilfe->setGeometry(B_Hilfe->x(), 624, B_Hilfe->width(), 74);
-    B_Hilfe->setCaption(german ? QStringLiteral("Hilfe\r\naus") : QStringLiteral("help\r\noff"));
-  } else {
-    B_Hilfe->setGeometry(B_Hilfe->x(), 664, B_Hilfe->width(), 33);
-    B_Hilfe->setCaption(german ? QStringLiteral("Hilfe") : QStringLiteral("help"));
-  }
+  help_->Toggle(engine_.GermanUi());
 }
 
 void MainWindow::L_eMailClick() {
   const QUrl url = MailUrl(feedback_address_);
-  if (url.isValid()) opener_.Open(url);
+  if (url.isValid()) desktop_.links->Open(url);
 }
 
 void MainWindow::L_inetClick() {
   const QUrl url = HomepageUrl(homepage_host_);
-  if (url.isValid()) opener_.Open(url);
+  if (url.isValid()) desktop_.links->Open(url);
 }
 
 }  // namespace zx::ui

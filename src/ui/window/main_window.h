@@ -1,18 +1,18 @@
 #pragma once
 // The main window: every control at its place, the ports over them, and the
-// handlers of start-up, the two modes, the language and leaving, forwarding
-// the machine's own events to the engine.
+// handlers of its controls, which forward the machine's own events to the
+// engine and the rest to the features: program files, the help panel, the
+// drawing's output, picking and the language switch.
 
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 #include <memory>
 
 #include "core/engine.h"
+#include "ui/desktop/desktop.h"
 #include "ui/ports/qt_editor.h"
 #include "ui/ports/qt_panel.h"
 #include "ui/widgets/sheet_view.h"
-#include "ui/window/qt_translations.h"
 
 class QAction;
 class QCheckBox;
@@ -26,25 +26,21 @@ class QTextEdit;
 namespace zx::ui {
 
 class DirectEntry;
-class DrawingDesktop;
+class DrawingOutput;
 class ErrorList;
-class FileDialogs;
+class HelpPanel;
+class LanguageSwitch;
 class LedDisplay;
-class MessageBoxes;
+class Picking;
+class ProgramDocument;
 class ProgramEdit;
 class QtTimers;
 class TwoLineButton;
-class UrlOpener;
 
 struct WindowOptions {
-  // Left empty, the window makes its own QTimers, real message boxes and
-  // file dialogs, and opens links on the desktop.
+  // Left empty, the window makes its own QTimers.
   Timers* timers = nullptr;
-  MessageBoxes* boxes = nullptr;
-  FileDialogs* dialogs = nullptr;
-  UrlOpener* opener = nullptr;
-  // Left empty, the window uses the real save and print dialogs and clipboard.
-  DrawingDesktop* drawing = nullptr;
+  Desktop desktop;
   Settings settings;
   // The links' targets; a link without one is not shown.
   QString feedback_address;
@@ -83,9 +79,6 @@ class MainWindow : public QWidget {
   void I_MaschineMouseUp(const SheetMouseEvent& event);
   // The sheet's context menu: the drawing can be saved, copied and printed.
   void I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modifiers);
-  void SaveDrawing();
-  void CopyDrawing();
-  void PrintDrawing();
   void ApplyLanguage();
   void B_LadenClick();
   void B_SpeichernClick();
@@ -96,7 +89,8 @@ class MainWindow : public QWidget {
   void OnTimer(TimerId id);
 
   Engine& engine() { return engine_; }
-  const QString& programName() const { return program_name_; }
+  // The program's name as the caption shows it.
+  QString programName() const;
   const QString& startFile() const { return start_file_; }
   // The window's own timers, when it made them.
   QtTimers* qtTimers() { return own_timers_.get(); }
@@ -107,45 +101,34 @@ class MainWindow : public QWidget {
 
  private:
   void CreateControls(const WindowOptions& options);
+  void CreateFeatures(const WindowOptions& options);
   void SetTabOrder();
   void ConnectHandlers();
   // Runs an engine call, then shows what it drew.
   template <class F>
   void Forward(F&& call);
   bool AskToLeave();
-  QString ProgramFolder() const;
   // Reads a program file into the editor as the open button does.
   void OpenProgramFile(const QString& path);
   void CreateDrawingMenu();
-  // The sheet as it is now, as a picture.
-  QImage SheetImage();
 
   PanelControls controls_;
-  std::unique_ptr<MessageBoxes> own_boxes_;
-  MessageBoxes& boxes_;
+  Desktop desktop_;
   std::unique_ptr<QtTimers> own_timers_;
   Timers& timers_;
-  std::unique_ptr<FileDialogs> own_dialogs_;
-  FileDialogs& dialogs_;
-  std::unique_ptr<UrlOpener> own_opener_;
-  UrlOpener& opener_;
-  std::unique_ptr<DrawingDesktop> own_drawing_;
-  DrawingDesktop& drawing_;
   QtPanel panel_;
   QtEditor editor_;
   Engine engine_;
-  QtTranslations translations_;
 
-  QString program_name_;
-  QString open_preset_;  // the open dialog's name field
-  QString executable_folder_;
-  QString working_programs_;  // the "programs" folder start-up makes
-  QStringList help_folders_;
-  QString installed_examples_;
+  std::unique_ptr<LanguageSwitch> language_;
+  std::unique_ptr<ProgramDocument> program_;
+  std::unique_ptr<HelpPanel> help_;
+  std::unique_ptr<DrawingOutput> drawing_;
+  std::unique_ptr<Picking> picking_;
+
   QString feedback_address_;
   QString homepage_host_;
   QString start_file_;
-  QString drawing_folder_;  // where the last drawing was saved
   bool initialized_ = false;
   bool leaving_ = false;  // B_Ende was answered with Yes
   bool asking_ = false;   // the question is open

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/window/window_texts.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+#include <cstddef>
+
+#include "ui/widgets/two_line_button.h"
+
+namespace zx::ui {
+
+namespace {
+
+constexpr TextPair kHelp{u"Hilfe", u"help"};
+
+constexpr ControlText kControlTexts[] = {
+    {"B_Ende", TextRole::Caption, {u"Ende", u"close"}},
+    {"B_Hilfe", TextRole::Caption, kHelp},
+    {"RG_Mode", TextRole::Title, {u"Modus", u"mode"}},
+    {"RB_P", TextRole::Caption, {u"Programm", u"program"}},
+    {"RB_D", TextRole::Caption, {u"Direkt", u"live"}},
+    {"B_Laden", TextRole::Caption, {u"Öffnen", u"load"}},
+    {"B_Speichern", TextRole::Caption, {u"Speichern", u"save"}},
+    {"B_Start", TextRole::Caption, {u"Start", u"start"}},
+    {"B_Stop", TextRole::Caption, {u"Stopp", u"stop"}},
+    {"GB_Fehler", TextRole::Title, {u"Fehler", u"bugs in line"}},
+    {"LB_Fehler", TextRole::Hint, {u"Fehler in folgenden Zeilen", u"bug in line number ..."}},
+    {"L_WF", TextRole::Hint, {u"Werkzeugfarbe", u"color of tool"}},
+    {"Led_W", TextRole::Hint, {u"Werkzeug-Status", u"state of tool"}},
+    {"Led_R", TextRole::Hint, {u"Richtung", u"direction"}},
+    {"Led_L", TextRole::Hint, {u"Programmzeile", u"codeline"}},
+    {"Led_B", TextRole::Hint, {u"Aktueller Befehl", u"actual command"}},
+    {"L_eMail",
+     TextRole::Hint,
+     {u"Schicke mir deine besten Steuerprogramme", u"send me your best programs"}},
+    {"L_inet",
+     TextRole::Hint,
+     {u"Besuche meine Homepage für Updates oder neue Beispielprogramme anderer User",
+      u"visit my site for updates or other users programs"}},
+    {"L_Speed",
+     TextRole::Hint,
+     {u"H = Hochgeschwindigkeit  N = Normal", u"H = Highspeed  N = Normal"}},
+    {"L_DS",
+     TextRole::Hint,
+     {u"Drehrichtung Rechts oder Links", u"sense of rotation: Left or Right"}},
+    {"L_Profi", TextRole::Hint, {u"P = Profi A = Amateur", u"P = Professional A = Amateur"}},
+    // Alike in both languages.
+    {"CB_Sprache", TextRole::Caption, {u"english", u"english"}},
+    {"L_eMail", TextRole::Caption, {u"eMail", u"eMail"}},
+    {"Led_X", TextRole::Hint, {u"X-Position", u"X-Position"}},
+    {"Led_Y", TextRole::Hint, {u"Y-Position", u"Y-Position"}},
+};
+
+struct Row {
+  WindowText id;
+  TextPair texts;
+};
+
+constexpr Row kTexts[] = {
+    {WindowText::HelpCaption, kHelp},
+    {WindowText::HelpShownCaption, {u"Hilfe\r\naus", u"help\r\noff"}},
+    {WindowText::HelpNotFound, {u"Hilfedatei nicht gefunden", u"Helpfile not found"}},
+    {WindowText::Unsaved, {u"ungespeichert", u"unsaved"}},
+    {WindowText::DrawingName, {u"zeichnung", u"drawing"}},
+    {WindowText::SaveDrawingMenu, {u"Zeichnung speichern \u2026", u"Save drawing \u2026"}},
+    {WindowText::CopyDrawingMenu, {u"Zeichnung kopieren", u"Copy drawing"}},
+    {WindowText::PrintDrawingMenu, {u"Drucken \u2026", u"Print \u2026"}},
+    {WindowText::SaveDrawingTitle, {u"Zeichnung speichern", u"Save drawing"}},
+    {WindowText::PngFilter, {u"PNG-Bilder (*.png)", u"PNG images (*.png)"}},
+    {WindowText::DrawingNotSaved,
+     {u"Die Zeichnung konnte nicht in \"%1\" gespeichert werden.",
+      u"The drawing could not be saved to \"%1\"."}},
+    {WindowText::PrinterNotStarted,
+     {u"Der Drucker konnte nicht gestartet werden.", u"The printer could not be started."}},
+    {WindowText::LeaveTitle, {u"Warnung", u"Warning"}},
+    {WindowText::LeaveQuestion, {u"Schon gespeichert? Wirklich ENDE?", u"Saved? Really close?"}},
+    {WindowText::CannotOpen,
+     {u"Die Datei \"%1\" kann nicht geöffnet werden.", u"The file \"%1\" cannot be opened."}},
+    {WindowText::CannotCreate,
+     {u"Die Datei \"%1\" kann nicht erstellt werden.", u"The file \"%1\" cannot be created."}},
+};
+
+// Each text stands at the place of its name, so Text() can index the table.
+constexpr bool EveryTextInItsPlace() {
+  if (std::size(kTexts) != static_cast<std::size_t>(WindowText::Count)) return false;
+  for (std::size_t i = 0; i < std::size(kTexts); ++i)
+    if (static_cast<std::size_t>(kTexts[i].id) != i) return false;
+  return true;
+}
+static_assert(EveryTextInItsPlace());
+
+void Show(QWidget* control, TextRole role, const QString& text) {
+  switch (role) {
+    case TextRole::Caption:
+      // The two-line button keeps its caption apart from QPushButton's text
+      // and has no meta-object of its own, so qobject_cast cannot tell it.
+      if (auto* button = dynamic_cast<TwoLineButton*>(control))
+        button->setCaption(text);
+      else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+      else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+      return;
+    case TextRole::Title:
+      if (auto* frame = qobject_cast<QGroupBox*>(control)) frame->setTitle(text);
+      return;
+    case TextRole::Hint:
+      control->setToolTip(text);
+      return;
+  }
+}
+
+}  // namespace
+
+std::span<const ControlText> ControlTexts() {
+  return kControlTexts;
+}
+
+void ShowControlTexts(QWidget* window, bool german) {
+  for (const ControlText& text : kControlTexts) {
+    QWidget* control = window->findChild<QWidget*>(QLatin1String(text.control));
+    Q_ASSERT_X(control, "ShowControlTexts", text.control);
+    if (control) Show(control, text.role, InLanguage(text.texts, german));
+  }
+}
+
+QString Text(WindowText text, bool german) {
+  return InLanguage(kTexts[static_cast<std::size_t>(text)].texts, german);
+}
+
+}  // namespace zx::ui

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The window's own texts in both languages: the captions and hints of its
+// controls, and what its menus, dialogs and boxes say. The machine's texts
+// (messages, mode captions, the LEDs) are the core's.
+
+#include <QString>
+#include <span>
+
+class QWidget;
+
+namespace zx::ui {
+
+struct TextPair {
+  const char16_t* german;
+  const char16_t* english;
+};
+
+inline QString InLanguage(const TextPair& texts, bool german) {
+  return QString::fromUtf16(german ? texts.german : texts.english);
+}
+
+// Where a control shows its text.
+enum class TextRole {
+  Caption,  // a button's or a label's text
+  Title,    // a frame's title
+  Hint,     // the tooltip
+};
+
+struct ControlText {
+  const char* control;  // the control's object name
+  TextRole role;
+  TextPair texts;
+};
+
+// Every caption and hint of the window's controls; a text alike in both
+// languages is listed too, so this is where all of them are found.
+std::span<const ControlText> ControlTexts();
+
+// Sets each text of ControlTexts() on the named child of `window`.
+void ShowControlTexts(QWidget* window, bool german);
+
+enum class WindowText {
+  HelpCaption,       // B_Hilfe while the help is hidden
+  HelpShownCaption,  // and while it is shown
+  HelpNotFound,
+  Unsaved,      // the name of a program neither opened nor saved
+  DrawingName,  // the drawing's file name while the program has none
+  SaveDrawingMenu,
+  CopyDrawingMenu,
+  PrintDrawingMenu,
+  SaveDrawingTitle,
+  PngFilter,
+  DrawingNotSaved,  // %1: the path
+  PrinterNotStarted,
+  LeaveTitle,
+  LeaveQuestion,
+  CannotOpen,    // %1: the path
+  CannotCreate,  // %1: the path
+  Count
+};
+
+QString Text(WindowText text, bool german);
+
+}  // namespace zx::ui
