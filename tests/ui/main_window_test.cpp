@@ -6,11 +6,13 @@
 #include <QMessageBox>
 #include <QTextBlock>
 #include <QTimer>
+#include <map>
 #include <set>
 
 #include "ui/ports/qt_timers.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/sheet_view.h"
+#include "ui/window/window_texts.h"
 #include "window_fixture.h"
 
 namespace zx::ui {
@@ -377,60 +379,87 @@ TEST_F(WindowTest, CharacterKeysInTheEditorAbortARunAndOtherKeysDoNot) {
   }
 }
 
+// Every caption, frame title and hint a pupil can read on the window's
+// controls, keyed by control and kind. The texts the machine shows (the
+// LEDs, the letters) are no captions and are left out.
+std::map<QString, QString> ReadableTexts(const QWidget* window) {
+  std::map<QString, QString> texts;
+  for (const QWidget* widget : window->findChildren<QWidget*>()) {
+    const QString name = widget->objectName();
+    if (name.isEmpty() || name.startsWith("qt_")) continue;
+    auto keep = [&](const char* kind, const QString& text) {
+      if (!text.isEmpty()) texts[name + ' ' + kind] = text;
+    };
+    if (const auto* button = dynamic_cast<const TwoLineButton*>(widget))
+      keep("caption", button->caption());
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+      keep("caption", button->text());
+    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) keep("title", frame->title());
+    keep("hint", widget->toolTip());
+  }
+  return texts;
+}
+
 TEST_F(WindowTest, TheLanguageBoxSwitchesEveryCaptionAndHint) {
-  enum Kind { kCaption, kTitle, kHint };
+  // As a pupil reads them, blanks and dots included.
   const struct {
-    const char* name;
-    Kind kind;
+    const char* key;
     QString german, english;
-  } texts[] = {
-      {"B_Ende", kCaption, "Ende", "close"},
-      {"B_Hilfe", kCaption, "Hilfe", "help"},
-      {"RG_Mode", kTitle, "Modus", "mode"},
-      {"RB_P", kCaption, "Programm", "program"},
-      {"RB_D", kCaption, "Direkt", "live"},
-      {"B_Laden", kCaption, QString::fromUtf8("Öffnen"), "load"},
-      {"B_Speichern", kCaption, "Speichern", "save"},
-      {"B_Start", kCaption, "Start", "start"},
-      {"B_Stop", kCaption, "Stopp", "stop"},
-      {"GB_Fehler", kTitle, "Fehler", "bugs in line"},
-      {"LB_Fehler", kHint, "Fehler in folgenden Zeilen", "bug in line number ..."},
-      {"L_WF", kHint, "Werkzeugfarbe", "color of tool"},
-      {"Led_W", kHint, "Werkzeug-Status", "state of tool"},
-      {"Led_R", kHint, "Richtung", "direction"},
-      {"Led_L", kHint, "Programmzeile", "codeline"},
-      {"Led_B", kHint, "Aktueller Befehl", "actual command"},
-      {"L_eMail", kHint, "Schicke mir deine besten Steuerprogramme", "send me your best programs"},
-      {"L_inet", kHint,
+  } named[] = {
+      {"B_Laden caption", QString::fromUtf8("Öffnen"), "load"},
+      {"B_Stop caption", "Stopp", "stop"},
+      {"RB_D caption", "Direkt", "live"},
+      {"GB_Fehler title", "Fehler", "bugs in line"},
+      {"LB_Fehler hint", "Fehler in folgenden Zeilen", "bug in line number ..."},
+      {"L_Speed hint", "H = Hochgeschwindigkeit  N = Normal", "H = Highspeed  N = Normal"},
+      {"L_inet hint",
        QString::fromUtf8(
            "Besuche meine Homepage für Updates oder neue Beispielprogramme anderer User"),
        "visit my site for updates or other users programs"},
-      {"L_Speed", kHint, "H = Hochgeschwindigkeit  N = Normal", "H = Highspeed  N = Normal"},
-      {"L_DS", kHint, "Drehrichtung Rechts oder Links", "sense of rotation: Left or Right"},
-      {"L_Profi", kHint, "P = Profi A = Amateur", "P = Professional A = Amateur"},
-      {"CB_Sprache", kCaption, "english", "english"},
-      {"L_eMail", kCaption, "eMail", "eMail"},
-      {"Led_X", kHint, "X-Position", "X-Position"},
-      {"Led_Y", kHint, "Y-Position", "Y-Position"},
+      {"CB_Sprache caption", "english", "english"},
+      {"Led_X hint", "X-Position", "X-Position"},
+      {"Led_Y hint", "Y-Position", "Y-Position"},
   };
-  auto shown = [&](const char* name, Kind kind) {
-    switch (kind) {
-      case kCaption:
-        if (auto* label = qobject_cast<QLabel*>(Get(name))) return label->text();
-        return Get<QAbstractButton>(name)->text();
-      case kTitle:
-        return Get<QGroupBox>(name)->title();
-      case kHint:
+  auto shown = [&](const ControlText& row) {
+    switch (row.role) {
+      case TextRole::Caption:
+        if (auto* label = qobject_cast<QLabel*>(Get(row.control))) return label->text();
+        if (auto* button = dynamic_cast<TwoLineButton*>(Get(row.control))) return button->caption();
+        return Get<QAbstractButton>(row.control)->text();
+      case TextRole::Title:
+        return Get<QGroupBox>(row.control)->title();
+      case TextRole::Hint:
         break;
     }
-    return Get(name)->toolTip();
+    return Get(row.control)->toolTip();
   };
   auto expect_language = [&](bool german) {
-    for (const auto& t : texts)
-      EXPECT_EQ(shown(t.name, t.kind), german ? t.german : t.english) << t.name;
+    const std::map<QString, QString> texts = ReadableTexts(window.get());
+    for (const auto& n : named)
+      EXPECT_EQ(texts.count(n.key) ? texts.at(n.key) : "<none>", german ? n.german : n.english)
+          << n.key;
+    EXPECT_EQ(Get<QLabel>("L_eMail")->text(), "eMail");
+    // Each of the window's texts reaches its control.
+    for (const ControlText& row : ControlTexts())
+      EXPECT_EQ(shown(row), QString::fromUtf16(german ? row.texts.german : row.texts.english))
+          << row.control;
     EXPECT_EQ(Get<QCheckBox>("CB_Sprache")->isChecked(), !german);
     EXPECT_EQ(window->engine().GermanUi(), german);
+    return texts;
   };
+
+  const std::map<QString, QString> german = expect_language(true);
+  QTest::mouseClick(Get("CB_Sprache"), Qt::LeftButton);
+  const std::map<QString, QString> english = expect_language(false);
+  // Every caption and hint changes, but for those that read alike in both.
+  const std::set<QString> alike = {"CB_Sprache caption", "Led_X hint", "Led_Y hint"};
+  for (const auto& [key, text] : german) {
+    ASSERT_TRUE(english.count(key)) << key.toStdString();
+    EXPECT_EQ(english.at(key) == text, alike.count(key) == 1) << key.toStdString();
+  }
+  EXPECT_EQ(english.size(), german.size());
+  QTest::mouseClick(Get("CB_Sprache"), Qt::LeftButton);
+  EXPECT_EQ(ReadableTexts(window.get()), german);
 
   // The help is shown, with its button enlarged over B_Ende.
   auto* help_button = Get<TwoLineButton>("B_Hilfe");
@@ -440,7 +469,7 @@ TEST_F(WindowTest, TheLanguageBoxSwitchesEveryCaptionAndHint) {
   EXPECT_EQ(help_button->lines(), QStringList({"Hilfe", "aus"}));
 
   QTest::mouseClick(Get("CB_Sprache"), Qt::LeftButton);
-  expect_language(false);
+  EXPECT_EQ(ReadableTexts(window.get()), english);
   EXPECT_FALSE(Get("RE_Hilfe")->isVisible());
   EXPECT_EQ(help_button->geometry(), QRect(2, 664, 70, 33));
   EXPECT_EQ(help_button->caption(), "help");
@@ -452,7 +481,7 @@ TEST_F(WindowTest, TheLanguageBoxSwitchesEveryCaptionAndHint) {
   SwitchToDirectMode();
   EXPECT_EQ(Led("Led_B"), "live-mode" + kBlank12);
   QTest::mouseClick(Get("CB_Sprache"), Qt::LeftButton);
-  expect_language(true);
+  EXPECT_EQ(ReadableTexts(window.get()), german);
   EXPECT_EQ(window->windowTitle(), "kwz - Zeichnix 1.0.30 - final:  ungespeichert");
   EXPECT_EQ(Led("Led_B"), "Direkt-mode" + kBlank12);
   EXPECT_EQ(Led("Led_R"), "R  90");

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QFileInfo>
 #include <QTextBlock>
 #include <csignal>
@@ -89,6 +90,26 @@ TEST_F(ProgramFilesTest, AFirstSaveProposesTheUnsavedNameAndTheNextOpenOffersThe
     EXPECT_FALSE(dialogs.shown[1].save);
     EXPECT_EQ(dialogs.shown[1].folder, Programs());
     EXPECT_EQ(dialogs.shown[1].preset, proposed + ".prg");
+  }
+}
+
+TEST_F(ProgramFilesTest, AFileNamedLikeTheUnsavedTextKeepsItsNameInBothLanguages) {
+  // A file may well be called what the caption shows for a program without one.
+  for (const bool english : {true, false}) {
+    NewWindow();
+    const QString name = english ? "unsaved" : "ungespeichert";
+    WriteBytes(Programs(name), "we");
+    if (english) QTest::mouseClick(Get("CB_Sprache"), Qt::LeftButton);
+    Open(Programs(name));
+    QTest::mouseClick(Get("CB_Sprache"), Qt::LeftButton);
+    ExpectCaptionEndsIn(name);
+    QTest::mouseClick(Get("B_Speichern"), Qt::LeftButton);  // cancelled
+    EXPECT_EQ(dialogs.shown.back().preset, Programs(name));
+    // A drawing is named after it.
+    Get<QAction>("saveDrawing")->trigger();
+    ASSERT_FALSE(drawing.save_questions.empty());
+    EXPECT_TRUE(drawing.save_questions.back().suggested_path.endsWith("/" + name + ".png"))
+        << drawing.save_questions.back().suggested_path.toStdString();
   }
 }
 
