@@ -1,6 +1,6 @@
 #pragma once
-// Coordinate picking on the sheet: which presses pick, and writing a picked
-// point behind the command being edited.
+// Coordinate picking on the sheet: which presses pick, the picked point on
+// the LEDs, and writing it behind the command being edited.
 
 #include <QPoint>
 #include <QString>
