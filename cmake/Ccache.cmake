@@ -6,7 +6,7 @@ option(ZEICHNIX_CCACHE "Compile through ccache when it is installed" ON)
 if(ZEICHNIX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(ZEICHNIX_CCACHE_PROGRAM ccache)
   if(ZEICHNIX_CCACHE_PROGRAM)
-    # Precompiled headers are only cached with these two slopinesses; the
+    # Precompiled headers are cached only with these sloppinesses; the
     # headers they stand for are still part of every hash.
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
