@@ -79,12 +79,13 @@ TEST(PngWriterTest, WritesTheFileOrSaysItCouldNot) {
   const Sheet sheet;
   const fs::path path =
       fs::temp_directory_path() / ("png-writer-" + std::to_string(::getpid()) + ".png");
-  ASSERT_TRUE(WritePngFile(sheet, path.string()));
+  ASSERT_EQ(WritePngFile(sheet, path.string()), "");
   std::ifstream in(path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   fs::remove(path);
   EXPECT_EQ(bytes, EncodePng(sheet));
-  EXPECT_FALSE(WritePngFile(sheet, (path / "no-such-folder" / "x.png").string()));
+  EXPECT_EQ(WritePngFile(sheet, (path / "no-such-folder" / "x.png").string()),
+            "No such file or directory");
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "file_size_limit.h"
 #include "run_command.h"
 
 namespace {
@@ -232,6 +236,41 @@ TEST_F(ZeichnixRunTest, DirectLinesAreCutAtTheEntrysLength) {
   r = Run("head -c 50000000 /dev/zero | " + std::string(ZEICHNIX_RUN_PATH) + " --direct", false);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("\"linesRun\":1}"), std::string::npos) << r.out;
+}
+
+using zx_test::FileSizeLimit;
+
+// Writing the program over its own file, or the picture over an old one, on
+// a disk that fills up: the old file is kept whole.
+TEST_F(ZeichnixRunTest, AFailedWriteKeepsTheOldFile) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "vw 10\r\n";
+  text += "---";
+  const std::string program = Write("p.prg", text);
+  const std::string png = Write("old.png", std::string(3000, 'p'));
+  for (const std::string& args :
+       {"--program-out " + program + " " + program, "--png " + png + " " + program}) {
+    const std::string out = args.starts_with("--png") ? png : program;
+    const std::string before = Read(out);
+    Result r;
+    {
+      const FileSizeLimit limit(512);  // less than either file
+      r = Run("(" + std::string(ZEICHNIX_RUN_PATH) + " --max-virtual-ms 0 " + args +
+                  " 2>&1 >/dev/null)",
+              false);
+    }
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.out,
+              "zeichnix-run: stopped at the bound of 0 ms of virtual time "
+              "(--max-virtual-ms)\nzeichnix-run: cannot write " +
+                  out + ": File too large\n")
+        << args;
+    EXPECT_TRUE(Read(out) == before) << args;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, std::vector<std::string>({"err.txt", "old.png", "p.prg"}));
 }
 
 TEST_F(ZeichnixRunTest, InputAndOutputFailuresGiveTheirReason) {

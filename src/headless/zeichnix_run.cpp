@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/files.h"
 #include "headless/headless_machine.h"
 #include "headless/json.h"
 #include "png/png_writer.h"
@@ -33,9 +34,6 @@ constexpr const char* kUsage =
     "                    (direct-mode lines from standard input)\n"
     "       zeichnix-run --help | --version\n";
 
-// The largest program file: some 70,000 lines of usual length, far beyond
-// anything written by hand, and still read and held at once.
-constexpr std::size_t kMaxProgramBytes = std::size_t{64} << 20;
 // Entries of the error list and message boxes kept for the report.
 constexpr std::size_t kRecordLimit = 1000;
 // A real-time bound beyond this is no bound at all (and keeps the clock maths finite).
@@ -140,34 +138,15 @@ std::string Reason(int error) {
   return std::strerror(error);
 }
 
-// Reads a whole program file of at most kMaxProgramBytes. Returns why it
-// could not, or an empty text when it could.
-std::string ReadProgram(const std::string& path, const Deadline& deadline, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Reason(errno);
-  std::string why;
-  std::array<char, 65536> buffer;
-  for (;;) {
-    std::size_t n = 0;
-    const Got got = ReadSome(fd, buffer.data(), buffer.size(), deadline, n);
-    if (got == Got::End) break;
-    if (got == Got::Failed) {
-      why = Reason(errno);
-      break;
-    }
-    if (got == Got::TimedOut) {
-      why = "no end within the real time of --max-seconds";
-      break;
-    }
-    if (bytes.size() + n > kMaxProgramBytes) {
-      why = "more than " + std::to_string(kMaxProgramBytes) +
-            " bytes (64 MiB), the most a program file may hold";
-      break;
-    }
-    bytes.append(buffer.data(), n);
-  }
-  ::close(fd);
-  return why;
+// Reads a whole program file; a pipe or FIFO is waited for only as long as
+// --max-seconds allows.
+ReadResult ReadProgram(const std::string& path, const Deadline& deadline) {
+  ReadBound bound;
+  bound.wait_ms = [&deadline] {
+    if (deadline.Passed()) return 0;
+    return deadline.Bounded() ? std::max(deadline.PollMs(), 1) : -1;
+  };
+  return ReadFile(path, bound);
 }
 
 // Direct-mode lines from a file descriptor, each cut as the entry cuts it,
@@ -210,23 +189,6 @@ class LineReader {
   std::array<char, 65536> buffer_;
   std::size_t pos_ = 0, end_ = 0;
 };
-
-// Writes a whole file; returns why it could not, or an empty text.
-std::string WriteFile(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Reason(errno);
-  std::string why;
-  for (std::size_t done = 0; done < bytes.size() && why.empty();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0)
-      why = Reason(errno);
-    else
-      done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && why.empty()) why = Reason(errno);
-  return why;
-}
 
 std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms) {
   const Engine& e = m.engine;
@@ -311,12 +273,15 @@ int Main(int argc, char** argv) {
   }
   const Deadline deadline(options.max_seconds);
   std::string program;
+  bool read_in_time = true;
   if (!options.direct) {
-    const std::string why = ReadProgram(options.program, deadline, program);
-    if (!why.empty()) {
-      std::cerr << "zeichnix-run: cannot read " << options.program << ": " << why << '\n';
+    ReadResult read = ReadProgram(options.program, deadline);
+    read_in_time = read.status != ReadStatus::TimedOut;
+    if (!read && read_in_time) {
+      std::cerr << "zeichnix-run: cannot read " << options.program << ": " << read.why << '\n';
       return 2;
     }
+    program = std::move(read.bytes);
   }
 
   HeadlessMachine m(ReadUserSettings());
@@ -330,6 +295,9 @@ int Main(int argc, char** argv) {
   if (options.direct) {
     m.RB_DClick();
     outcome = RunDirect(m, limit, deadline, isatty(STDIN_FILENO) != 0, input_error);
+  } else if (!read_in_time) {
+    // A pipe or FIFO that kept the program back until the bound: nothing runs.
+    outcome = Outcome::RealLimit;
   } else {
     m.editor.TakeText(std::move(program));
     if (!m.RunProgram(limit))
@@ -352,9 +320,11 @@ int Main(int argc, char** argv) {
     std::cerr << "zeichnix-run: cannot read standard input: " << Reason(input_error) << '\n';
     status = 2;
   }
-  if (!options.png.empty() && !WritePngFile(m.engine.GetSheet(), options.png)) {
-    std::cerr << "zeichnix-run: cannot write " << options.png << '\n';
-    status = 2;
+  if (!options.png.empty()) {
+    if (const std::string why = WritePngFile(m.engine.GetSheet(), options.png); !why.empty()) {
+      std::cerr << "zeichnix-run: cannot write " << options.png << ": " << why << '\n';
+      status = 2;
+    }
   }
   if (!options.program_out.empty()) {
     const std::string why = WriteFile(options.program_out, m.editor.Text());

@@ -6,8 +6,9 @@
 #include <array>
 #include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include "formats/files.h"
 
 namespace zx {
 
@@ -138,13 +139,10 @@ std::string EncodePng(const Sheet& sheet) {
   return out;
 }
 
-bool WritePngFile(const Sheet& sheet, const std::string& path) {
+std::string WritePngFile(const Sheet& sheet, const std::string& path) {
   const std::string png = EncodePng(sheet);
-  if (png.empty()) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  return std::fclose(file) == 0 && written;
+  if (png.empty()) return "the picture could not be encoded";
+  return WriteFile(path, png);
 }
 
 }  // namespace zx

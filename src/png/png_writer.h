@@ -12,7 +12,8 @@ namespace zx {
 // An 8-bit RGB PNG of the whole sheet, 851 x 601; empty if libpng fails.
 std::string EncodePng(const Sheet& sheet);
 
-// Writes EncodePng(sheet) to `path`; false if it cannot be encoded or written.
-bool WritePngFile(const Sheet& sheet, const std::string& path);
+// Writes EncodePng(sheet) to `path` through the one file writer; returns
+// why it could not, or an empty text.
+std::string WritePngFile(const Sheet& sheet, const std::string& path);
 
 }  // namespace zx

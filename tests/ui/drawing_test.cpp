@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "../file_size_limit.h"
 #include "ui/widgets/sheet_view.h"
 #include "window_fixture.h"
 
@@ -131,7 +132,8 @@ TEST_F(DrawingTest, SavingSuggestsTheFolderOfTheLastDrawingAndReportsFailures) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_TRUE(boxes.shown[0].error_icon);
   EXPECT_EQ(boxes.shown[0].text,
-            QStringLiteral("The drawing could not be saved to \"%1\".").arg(drawing.save_answer));
+            QStringLiteral("The drawing could not be saved to \"%1\".\nNo such file or directory")
+                .arg(drawing.save_answer));
 
   // Only a folder that took a drawing is offered again.
   drawing.save_answer = dir.filePath(QStringLiteral("kept.png"));
@@ -182,15 +184,54 @@ TEST_F(DrawingTest, PrintingPutsTheSheetOnOneLandscapePage) {
   if (qEnvironmentVariableIsSet("ZEICHNIX_KEEP_PDF"))
     QFile::copy(pdf, qEnvironmentVariable("ZEICHNIX_KEEP_PDF"));
 
-  // A printer that cannot start is reported.
+  // A file that cannot be made is reported as the other saves report it.
+  const QString missing = dir.filePath(QStringLiteral("missing/sheet.pdf"));
   drawing.set_up_printer = [&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("missing/sheet.pdf")));
+    printer.setOutputFileName(missing);
     return true;
   };
   Action("printDrawing")->trigger();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "Der Drucker konnte nicht gestartet werden.");
+  EXPECT_EQ(boxes.shown[0].text,
+            "Die Datei \"" + missing + "\" kann nicht erstellt werden.\nNo such file or directory");
+}
+
+// The picture and the PDF on a disk that fills up: the error box shows and
+// the old file is kept whole.
+TEST_F(DrawingTest, AFailedSaveOrPrintToFileKeepsTheOldFile) {
+  Draw();
+  const QString png = dir.filePath(QStringLiteral("old.png"));
+  const QString pdf = dir.filePath(QStringLiteral("old.pdf"));
+  const QByteArray old(1000, 'o');
+  for (const QString& path : {png, pdf}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old);
+  }
+  drawing.save_answer = png;
+  drawing.set_up_printer = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  };
+  {
+    const zx_test::FileSizeLimit limit(1500);
+    Action("saveDrawing")->trigger();
+    Action("printDrawing")->trigger();
+  }
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text,
+            "Die Zeichnung konnte nicht in \"" + png + "\" gespeichert werden.\nFile too large");
+  EXPECT_EQ(boxes.shown[1].text,
+            "Die Datei \"" + pdf + "\" kann nicht erstellt werden.\nFile too large");
+  for (const QString& path : {png, pdf}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old) << path.toStdString();
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"old.pdf", "old.png"}));
 }
 
 TEST(FitKeepingAspectTest, TheLargestCentredRectangleOfTheSameShape) {

@@ -2,14 +2,13 @@
 // answered by the test: presets, names, bytes on disk, failures, and a
 // program that runs on while its text is replaced.
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QFileInfo>
 #include <QTextBlock>
-#include <csignal>
 
+#include "../file_size_limit.h"
 #include "ui/ports/qt_editor.h"
 #include "window_fixture.h"
 
@@ -287,26 +286,7 @@ TEST_F(ProgramFilesTest, AFileThatCannotBeOpenedOrCreatedIsReportedAndChangesNot
   EXPECT_TRUE(QFileInfo(Programs("ordner.prg")).isDir());
 }
 
-// Lowers the largest file this process may write, so writes fail half way
-// as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lower = old_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
+using zx_test::FileSizeLimit;
 
 TEST_F(ProgramFilesTest, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
   // A text smaller than a write buffer, and one larger.

@@ -39,7 +39,7 @@ QRect FitKeepingAspect(QSize image, QRect page) {
           page.y() + (page.height() - fitted.height()) / 2, fitted.width(), fitted.height()};
 }
 
-bool PrintImage(QPrinter& printer, const QImage& image) {
+bool PrintImage(QPaintDevice& printer, const QImage& image) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   // Without smoothing each sheet pixel stays a sharp square on paper.

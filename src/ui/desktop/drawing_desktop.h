@@ -7,6 +7,7 @@
 #include <QString>
 
 class QImage;
+class QPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -36,8 +37,8 @@ class QtDrawingDesktop : public DrawingDesktop {
 // centred in it.
 QRect FitKeepingAspect(QSize image, QRect page);
 
-// Prints the image on one page of `printer`, as large as the printable area
+// Prints the image on one page of `printer` (a printer or a PDF), as large as the printable area
 // allows with its aspect kept; false when the printer cannot be started.
-bool PrintImage(QPrinter& printer, const QImage& image);
+bool PrintImage(QPaintDevice& printer, const QImage& image);
 
 }  // namespace zx::ui

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/features/drawing_output.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
 
+#include "formats/files.h"
 #include "png/png_writer.h"
 #include "ui/desktop/desktop.h"
 #include "ui/widgets/sheet_view.h"
@@ -32,11 +35,14 @@ void DrawingOutput::Save(const std::optional<QString>& program_file, bool german
       parent_, Text(WindowText::SaveDrawingTitle, german), Text(WindowText::PngFilter, german),
       QDir(folder).filePath(name + QStringLiteral(".png")));
   if (path.isEmpty()) return;
-  if (WritePngFile(sheet_->sheet(), QFile::encodeName(path).toStdString())) {
+  const std::string why = WritePngFile(sheet_->sheet(), QFile::encodeName(path).toStdString());
+  if (why.empty()) {
     folder_ = QFileInfo(path).absolutePath();
   } else {
     desktop_.boxes->Show(
-        parent_, Text(WindowText::DrawingNotSaved, german).arg(QDir::toNativeSeparators(path)),
+        parent_,
+        Text(WindowText::DrawingNotSaved, german).arg(QDir::toNativeSeparators(path)) +
+            QStringLiteral("\n") + QString::fromLocal8Bit(why),
         true);
   }
 }
@@ -51,8 +57,36 @@ void DrawingOutput::Print(const QString& document, bool german) {
   printer.setPageOrientation(QPageLayout::Landscape);
   printer.setDocName(QStringLiteral("Zeichnix - ") + document);
   if (!desktop_.drawing->SetUpPrinter(parent_, printer)) return;
-  if (!PrintImage(printer, SheetImage()))
-    desktop_.boxes->Show(parent_, Text(WindowText::PrinterNotStarted, german), true);
+  const QString file = printer.outputFileName();
+  if (printer.outputFormat() != QPrinter::PdfFormat || file.isEmpty()) {
+    if (!PrintImage(printer, SheetImage()))
+      desktop_.boxes->Show(parent_, Text(WindowText::PrinterNotStarted, german), true);
+    return;
+  }
+  // Printing to a file: the PDF is made in memory with the printer's page
+  // and written as every other file is, so a full disk keeps the old one.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setPageLayout(printer.pageLayout());
+    pdf.setResolution(printer.resolution());
+    pdf.setTitle(printer.docName());
+    pdf.setCreator(printer.creator());
+    if (!PrintImage(pdf, SheetImage())) {
+      desktop_.boxes->Show(parent_, Text(WindowText::PrinterNotStarted, german), true);
+      return;
+    }
+  }
+  const QByteArray& bytes = buffer.data();
+  const std::string why = WriteFile(QFile::encodeName(file).toStdString(),
+                                    std::string_view(bytes.constData(), bytes.size()));
+  if (!why.empty())
+    desktop_.boxes->Show(
+        parent_,
+        Text(WindowText::CannotCreate, german).arg(QDir::toNativeSeparators(file)) +
+            QStringLiteral("\n") + QString::fromLocal8Bit(why),
+        true);
 }
 
 }  // namespace zx::ui

@@ -48,10 +48,13 @@ bool ProgramDocument::Open(bool german) {
 
 bool ProgramDocument::OpenFile(const QString& path, bool german) {
   open_preset_ = path;
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+  QString why;
+  const std::optional<std::string> bytes = ReadWholeFile(path, &why);
   if (!bytes) {
-    desktop_.boxes->Show(
-        parent_, Text(WindowText::CannotOpen, german).arg(QDir::toNativeSeparators(path)), true);
+    desktop_.boxes->Show(parent_,
+                         Text(WindowText::CannotOpen, german).arg(QDir::toNativeSeparators(path)) +
+                             QStringLiteral("\n") + why,
+                         true);
     return false;
   }
   // The running program, if any, goes on with the new text.
@@ -65,9 +68,13 @@ bool ProgramDocument::Save(bool german) {
   const QString path =
       desktop_.dialogs->ChooseFileToSave(parent_, QDir(Folder()).filePath(ShownName(german)));
   if (path.isEmpty()) return false;
-  if (!WriteWholeFile(path, WriteProgramLines(editor_.Lines()))) {
+  QString why;
+  if (!WriteWholeFile(path, WriteProgramLines(editor_.Lines()), &why)) {
     desktop_.boxes->Show(
-        parent_, Text(WindowText::CannotCreate, german).arg(QDir::toNativeSeparators(path)), true);
+        parent_,
+        Text(WindowText::CannotCreate, german).arg(QDir::toNativeSeparators(path)) +
+            QStringLiteral("\n") + why,
+        true);
     return false;
   }
   file_name_ = QFileInfo(path).fileName();

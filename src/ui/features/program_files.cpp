@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "formats/files.h"
 
 namespace zx::ui {
 
@@ -28,27 +32,28 @@ QString InstalledExamplesFolder() {
   return QStringLiteral(ZEICHNIX_INSTALLED_EXAMPLES);
 }
 
-std::optional<std::string> ReadWholeFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes.toStdString();
+std::optional<std::string> ReadWholeFile(const QString& path, QString* why) {
+  ReadBound bound;
+  // A pipe or FIFO that is slow to give its bytes holds the window for no
+  // more than this, once.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  bound.wait_ms = [end] {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+  };
+  ReadResult read = ReadFile(QFile::encodeName(path).toStdString(), bound);
+  if (!read) {
+    if (why) *why = QString::fromLocal8Bit(read.why);
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
 }
 
-bool WriteWholeFile(const QString& path, const std::string& bytes) {
-  const QFileInfo target(path);
-  if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
-  QSaveFile file(path);
-  // Unbuffered: a buffered write that fails part way (a full disk) is lost
-  // in the final flush, and the cut-off file would replace the old one.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size || file.error() != QFileDevice::NoError) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+bool WriteWholeFile(const QString& path, const std::string& bytes, QString* why) {
+  const std::string reason = WriteFile(QFile::encodeName(path).toStdString(), bytes);
+  if (why) *why = QString::fromLocal8Bit(reason);
+  return reason.empty();
 }
 
 }  // namespace zx::ui

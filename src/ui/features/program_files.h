@@ -20,12 +20,14 @@ QString ExamplesFolder(const QString& executable_folder, const QString& installe
 // The data folder of an installed Zeichnix that holds its examples.
 QString InstalledExamplesFolder();
 
-// The file's bytes, or none when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const QString& path);
+// The file's bytes, or none when it cannot be opened or read (with the
+// reason in `why`). Bounded as zeichnix-run bounds program files; a pipe or
+// FIFO is waited for a little, never without end.
+std::optional<std::string> ReadWholeFile(const QString& path, QString* why = nullptr);
 
-// Writes to a temporary file beside the target and renames it over the
-// target only once all is written, so the old file survives any failure.
-// A read-only file is not replaced. False on any failure.
-bool WriteWholeFile(const QString& path, const std::string& bytes);
+// Writes through the one file writer (formats/files.h): the old file
+// survives any failure, a read-only file is not replaced. False on any
+// failure, with the reason in `why`.
+bool WriteWholeFile(const QString& path, const std::string& bytes, QString* why = nullptr);
 
 }  // namespace zx::ui
