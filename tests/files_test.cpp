@@ -10,11 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "file_size_limit.h"
 #include "formats/files.h"
@@ -187,6 +190,81 @@ TEST_F(FilesTest, FifosAndDevicesAreWrittenStraight) {
 
   EXPECT_EQ(WriteFile("/dev/null", "gone"), "");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+}  // namespace
+}  // namespace zx
+
+namespace zx {
+namespace {
+
+// Reads never wait without bound and never hold more than the bound.
+TEST_F(FilesTest, ReadsAreBoundedInSizeAndTime) {
+  ReadBound settings;
+  settings.max_bytes = kMaxSettingsBytes;
+  settings.kind = "a settings file";
+  const struct {
+    std::string path;
+    ReadBound bound;
+    ReadStatus status;
+    std::string why;
+  } cases[] = {
+      {"/dev/zero",
+       {},
+       ReadStatus::TooLarge,
+       "more than 67108864 bytes (64 MiB), the most a program file may hold"},
+      {"/dev/zero", settings, ReadStatus::TooLarge,
+       "more than 65536 bytes (64 KiB), the most a settings file may hold"},
+      {"/dev/null", {}, ReadStatus::Read, ""},
+      {dir.string(), {}, ReadStatus::Failed, "Is a directory"},
+      {(dir / "missing").string(), {}, ReadStatus::Failed, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const ReadResult read = ReadFile(c.path, c.bound);
+    EXPECT_EQ(read.status, c.status) << c.path;
+    EXPECT_EQ(read.why, c.why) << c.path;
+    EXPECT_TRUE(read.bytes.empty()) << c.path;
+  }
+  ReadBound regular;
+  regular.regular_only = true;
+  EXPECT_EQ(ReadFile("/dev/zero", regular).why, "not a regular file");
+
+  // A regular file of exactly the bound is read, one byte more is not.
+  settings.max_bytes = 10;
+  Put(dir / "ten", "0123456789");
+  Put(dir / "eleven", "0123456789A");
+  EXPECT_EQ(ReadFile((dir / "ten").string(), settings).bytes, "0123456789");
+  EXPECT_EQ(ReadFile((dir / "eleven").string(), settings).status, ReadStatus::TooLarge);
+}
+
+TEST_F(FilesTest, AFifoIsWaitedForOnlyAsLongAsTheBoundAllows) {
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // No writer: no waiting allowed, or the wait runs out.
+  int waits = 0;
+  ReadBound bound;
+  bound.wait_ms = [&waits] { return waits++ < 3 ? 1 : 0; };
+  for (const ReadBound& b : {ReadBound{}, bound}) {
+    const ReadResult read = ReadFile(fifo.string(), b);
+    EXPECT_EQ(read.status, ReadStatus::TimedOut);
+    EXPECT_EQ(read.why, "its data did not end in time");
+  }
+  EXPECT_EQ(waits, 4);
+
+  // A writer that comes late and writes in pieces: all of it, up to its end.
+  bound.wait_ms = [] { return -1; };
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    for (int i = 0; i < 3; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      [[maybe_unused]] const ssize_t n = ::write(fd, "vw 10\n", 6);
+    }
+    ::close(fd);
+  });
+  const ReadResult read = ReadFile(fifo.string(), bound);
+  writer.join();
+  EXPECT_EQ(read.status, ReadStatus::Read);
+  EXPECT_EQ(read.bytes, "vw 10\nvw 10\nvw 10\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // zeichnix-run end to end: its report, its files and its exit statuses.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -271,6 +272,31 @@ TEST_F(ZeichnixRunTest, AFailedWriteKeepsTheOldFile) {
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, std::vector<std::string>({"err.txt", "old.png", "p.prg"}));
+}
+
+// A FIFO never holds a run without bound: one without a writer is read
+// until --max-seconds, one without a reader is not written to.
+TEST_F(ZeichnixRunTest, FifosAreBoundedAndNeverWaitedForWithoutEnd) {
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Result r = Run("--max-seconds 0.2 " + fifo);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(Err(), "zeichnix-run: stopped at the bound of 0.2 s of real time (--max-seconds)\n");
+  EXPECT_NE(r.out.find("\"linesRun\":0}"), std::string::npos) << r.out;
+
+  // A writer that comes: its program runs.
+  r = Run("sh -c 'sleep 0.1; printf \"vw 10\\n---\" > " + fifo + "' & " + ZEICHNIX_RUN_PATH + " " +
+              fifo,
+          false);
+  EXPECT_EQ(r.status, 0) << Err();
+  EXPECT_NE(r.out.find("\"linesRun\":2}"), std::string::npos) << r.out;
+
+  const std::string program = Write("p.prg", "wb 1");
+  for (const std::string option : {"--png ", "--program-out "}) {
+    r = Run(option + fifo + " " + program);
+    EXPECT_EQ(r.status, 2) << option;
+    EXPECT_EQ(Err(), "zeichnix-run: cannot write " + fifo + ": No such device or address\n");
+  }
 }
 
 TEST_F(ZeichnixRunTest, InputAndOutputFailuresGiveTheirReason) {

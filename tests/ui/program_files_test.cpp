@@ -2,6 +2,7 @@
 // answered by the test: presets, names, bytes on disk, failures, and a
 // program that runs on while its text is replaced.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -306,6 +307,33 @@ TEST_F(ProgramFilesTest, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
     EXPECT_TRUE(kept == "we\r\nvw 10") << lines << " lines, kept " << kept.size() << " bytes";
     EXPECT_EQ(QDir(Programs()).entryList(QDir::Files), QStringList({"alt.prg"}));
     ExpectCaptionEndsIn("ungespeichert");
+  }
+}
+
+// Files without end or without a writer: the window reports them, keeps its
+// program and goes on, as zeichnix-run does.
+TEST_F(ProgramFilesTest, EndlessFilesAndFifosAreRefusedAndTheProgramIsKept) {
+  const QString fifo = Scratch(QStringLiteral("fifo.prg"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const struct {
+    QString path;
+    QString why;
+  } cases[] = {
+      {"/dev/zero", "more than 67108864 bytes (64 MiB), the most a program file may hold"},
+      {fifo, "its data did not end in time"},
+  };
+  for (const auto& c : cases) {
+    // Named at the start, and chosen in the open dialog.
+    boxes.shown.clear();
+    NewWindow([&](WindowOptions& options) { options.start_file = c.path; });
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.path.toStdString();
+    EXPECT_EQ(boxes.shown[0].text,
+              "Die Datei \"" + c.path + "\" kann nicht ge\u00F6ffnet werden.\n" + c.why);
+    SetText("we");
+    Open(c.path);
+    ASSERT_EQ(boxes.shown.size(), 2u) << c.path.toStdString();
+    EXPECT_EQ(boxes.shown[1].text, boxes.shown[0].text);
+    EXPECT_EQ(EditorLines(), Lines({"we"}));
   }
 }
 

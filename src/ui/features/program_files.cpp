@@ -36,7 +36,7 @@ std::optional<std::string> ReadWholeFile(const QString& path, QString* why) {
   ReadBound bound;
   // A pipe or FIFO that is slow to give its bytes holds the window for no
   // more than this, once.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   bound.wait_ms = [end] {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
