@@ -299,6 +299,26 @@ TEST_F(ZeichnixRunTest, FifosAreBoundedAndNeverWaitedForWithoutEnd) {
   }
 }
 
+// A report that cannot go out is a failure with its reason, as is any file.
+TEST_F(ZeichnixRunTest, AnUnwrittenReportOrPictureIsAFailure) {
+  const std::string program = Write("p.prg", "wb 1");
+  const struct {
+    std::string args, err;
+  } cases[] = {
+      {program + " > /dev/full",
+       "zeichnix-run: cannot write standard output: No space left on device\n"},
+      {program + " >&-", "zeichnix-run: cannot write standard output: Bad file descriptor\n"},
+      {"--version > /dev/full",
+       "zeichnix-run: cannot write standard output: No space left on device\n"},
+      {"--png /dev/full " + program,
+       "zeichnix-run: cannot write /dev/full: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args).status, 2) << c.args;
+    EXPECT_EQ(Err(), c.err) << c.args;
+  }
+}
+
 TEST_F(ZeichnixRunTest, InputAndOutputFailuresGiveTheirReason) {
   Result r = Run("--direct < " + dir.string());
   EXPECT_EQ(r.status, 2);

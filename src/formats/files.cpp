@@ -220,6 +220,11 @@ ReadResult ReadFile(const std::string& path, const ReadBound& bound) {
   return result;
 }
 
+std::string WriteAllTo(int fd, std::string_view bytes) {
+  const int error = WriteAll(fd, bytes);
+  return error ? Reason(error) : std::string();
+}
+
 std::string WriteFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) return Reason(ENOENT);
   if (IsSystemStream(path)) return WriteStraight(path, bytes);

@@ -58,4 +58,8 @@ std::string TooLargeText(const ReadBound& bound);
 // is an error rather than a wait.
 std::string WriteFile(const std::string& path, std::string_view bytes);
 
+// Writes all of `bytes` to an open descriptor (standard output); returns
+// why it could not, or an empty text.
+std::string WriteAllTo(int fd, std::string_view bytes);
+
 }  // namespace zx

@@ -258,14 +258,17 @@ Outcome RunDirect(HeadlessMachine& m, std::int64_t limit, const Deadline& deadli
 
 int Main(int argc, char** argv) {
   const std::string_view first = argc == 2 ? argv[1] : "";
-  if (first == "--help") {
-    std::cout << kUsage;
-    return 0;
+  if (first == "--help" || first == "--version") {
+    const std::string why = WriteAllTo(
+        STDOUT_FILENO, first == "--help" ? kUsage : "zeichnix-run " ZEICHNIX_VERSION "\n");
+    if (why.empty()) return 0;
+    std::cerr << "zeichnix-run: cannot write standard output: " << why << '\n';
+    return 2;
   }
-  if (first == "--version") {
-    std::cout << "zeichnix-run " ZEICHNIX_VERSION "\n";
-    return 0;
-  }
+  // A closed standard output would be taken by the next file opened; it
+  // gets /dev/null meanwhile and is reported when the report cannot go out.
+  const bool stdout_was_closed = ::fcntl(STDOUT_FILENO, F_GETFD) < 0 && errno == EBADF;
+  if (stdout_was_closed && ::open("/dev/null", O_RDWR | O_CLOEXEC) != STDOUT_FILENO) return 2;
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::cerr << kUsage;
@@ -306,7 +309,11 @@ int Main(int argc, char** argv) {
   const bool bound = outcome == Outcome::VirtualLimit || outcome == Outcome::RealLimit;
   if (bound) m.engine.B_StopClick();
 
-  std::cout << Report(m, m.clock.Now()) << std::endl;
+  // The report straight to the descriptor, so a failed write has its reason.
+  std::cout.flush();
+  const std::string unwritten = stdout_was_closed
+                                    ? Reason(EBADF)
+                                    : WriteAllTo(STDOUT_FILENO, Report(m, m.clock.Now()) + "\n");
   int status = 0;
   if (outcome == Outcome::VirtualLimit) {
     std::cerr << "zeichnix-run: stopped at the bound of " << limit
@@ -318,6 +325,10 @@ int Main(int argc, char** argv) {
     status = 3;
   } else if (outcome == Outcome::InputFailed) {
     std::cerr << "zeichnix-run: cannot read standard input: " << Reason(input_error) << '\n';
+    status = 2;
+  }
+  if (!unwritten.empty()) {
+    std::cerr << "zeichnix-run: cannot write standard output: " << unwritten << '\n';
     status = 2;
   }
   if (!options.png.empty()) {
