@@ -142,8 +142,11 @@ TEST_F(ZeichnixRunTest, ExitStatuses) {
             "zeichnix-run: stopped at the bound of 2500 ms of virtual time "
             "(--max-virtual-ms)\n");
 
-  for (const char* usage : {"--max-seconds 0 x.prg", "--max-seconds -1 x.prg",
-                            "--max-seconds nan x.prg", "--max-seconds 1s x.prg"}) {
+  for (const char* usage :
+       {"--max-seconds 0 x.prg", "--max-seconds -1 x.prg", "--max-seconds nan x.prg",
+        "--max-seconds 1s x.prg", "--max-seconds ' 1' x.prg", "--max-seconds '\t1' x.prg",
+        "--max-virtual-ms ' 5' x.prg", "--max-virtual-ms '\n5' x.prg",
+        "--max-virtual-ms '' x.prg"}) {
     EXPECT_EQ(Run(usage).status, 2) << usage;
     EXPECT_NE(Err().find("usage:"), std::string::npos) << usage;
   }
@@ -197,6 +200,11 @@ TEST_F(ZeichnixRunTest, MaxSecondsBoundsRealTime) {
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.out.find("\"ledB\":\"ABBRUCH             \""), std::string::npos) << r.out;
   EXPECT_EQ(Err(), "zeichnix-run: stopped at the bound of 0.2 s of real time (--max-seconds)\n");
+
+  // A bound that has passed before the program is read is still a bound reached.
+  r = Run("--max-seconds 1e-300 " + Write("short.prg", "vw 10\n---"));
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(Err(), "zeichnix-run: stopped at the bound of 1e-300 s of real time (--max-seconds)\n");
 
   // Standard input that never ends: no virtual time passes.
   r = Run("yes x | " + std::string(ZEICHNIX_RUN_PATH) + " --direct --max-seconds 0.2", false);

@@ -49,6 +49,11 @@ struct Options {
   double max_seconds = 0;  // 0: no bound of real time
 };
 
+// strtoll and strtod skip leading blanks; an option's value may not have them.
+bool StartsAsNumber(const char* value) {
+  return (*value >= '0' && *value <= '9') || *value == '.' || *value == '+' || *value == '-';
+}
+
 bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -66,12 +71,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       char* end = nullptr;
       errno = 0;
       options.max_virtual_ms = std::strtoll(value, &end, 10);
-      if (*value == '\0' || *end != '\0' || errno != 0 || options.max_virtual_ms < 0) return false;
+      if (!StartsAsNumber(value) || *end != '\0' || errno != 0 || options.max_virtual_ms < 0)
+        return false;
     } else if (arg == "--max-seconds" && has_value) {
       const char* value = argv[++i];
       char* end = nullptr;
       options.max_seconds = std::strtod(value, &end);
-      if (*value == '\0' || *end != '\0' || !(options.max_seconds > 0)) return false;
+      if (!StartsAsNumber(value) || *end != '\0' || !(options.max_seconds > 0)) return false;
       options.max_seconds = std::min(options.max_seconds, kMaxSeconds);
     } else if (!arg.starts_with("--") && options.program.empty()) {
       options.program = arg;
