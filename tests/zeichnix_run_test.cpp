@@ -1,9 +1,13 @@
 // zeichnix-run end to end: its report, its files and its exit statuses.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_size_limit.h"
@@ -305,6 +310,41 @@ TEST_F(ZeichnixRunTest, FifosAreBoundedAndNeverWaitedForWithoutEnd) {
     EXPECT_EQ(r.status, 2) << option;
     EXPECT_EQ(Err(), "zeichnix-run: cannot write " + fifo + ": No such device or address\n");
   }
+}
+
+// Standard input that its starter left non-blocking: the lines are waited
+// for, not taken as a failure (EAGAIN).
+TEST_F(ZeichnixRunTest, NonBlockingStandardInputIsWaitedFor) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  ASSERT_EQ(::fcntl(in[0], F_SETFL, O_NONBLOCK), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(in[1]);
+    ::close(out[0]);
+    ::execl(ZEICHNIX_RUN_PATH, ZEICHNIX_RUN_PATH, "--direct", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  // The lines come only after the child has found its input empty.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(::write(in[1], "vw 10\nva 1 7\n", 13), 13);
+  ::close(in[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(report.find("\"variables\":{\"1\":7}"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"linesRun\":2}"), std::string::npos) << report;
 }
 
 // A report that cannot go out is a failure with its reason, as is any file.

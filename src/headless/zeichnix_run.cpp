@@ -133,6 +133,12 @@ Got ReadSome(int fd, char* buffer, std::size_t size, const Deadline& deadline, s
     }
     const ssize_t n = ::read(fd, buffer, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // Standard input left non-blocking by whoever started us: wait for it.
+      pollfd wait{fd, POLLIN, 0};
+      if (::poll(&wait, 1, deadline.PollMs()) < 0 && errno != EINTR) return Got::Failed;
+      continue;
+    }
     if (n < 0) return Got::Failed;
     if (n == 0) return Got::End;
     got = static_cast<std::size_t>(n);
