@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/command_line.h"
@@ -49,7 +51,10 @@ struct Outcome {
 
 // Runs a shell command line; standard output and error kept apart.
 Outcome RunCommand(const std::string& command) {
-  const std::string err_file = testing::TempDir() + "command_line_err.txt";
+  // One file a test: ctest runs the tests of this file side by side.
+  const std::string err_file = testing::TempDir() + "command_line_err-" +
+                               testing::UnitTest::GetInstance()->current_test_info()->name() +
+                               ".txt";
   const zx_test::CommandResult result = zx_test::RunCommand(command + " 2>" + err_file);
   Outcome run{result.status, result.out, {}};
   char buffer[4096];
@@ -89,6 +94,28 @@ TEST(CommandLineTest, BothProgramsAnswerHelpVersionAndUsage) {
     EXPECT_EQ(run.err.find("usage: ") != std::string::npos, c.usage_on_error) << c.command << "\n"
                                                                               << run.err;
   }
+}
+
+// Both programs read their settings through the one reader: a settings file
+// that cannot be read is skipped with the same warning by each, and the
+// window gives it before it looks for a display.
+TEST(CommandLineTest, BothProgramsSkipAnUnreadableSettingsFileWithAWarning) {
+  const std::string config = testing::TempDir() + "unreadable-settings";
+  std::filesystem::create_directories(config + "/Zeichnix/Zeichnix.conf");
+  const std::string env =
+      "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=" + config + " ";
+  const std::string program = testing::TempDir() + "settings-program.prg";
+  std::ofstream(program) << "profi kwz";
+  for (const std::string binary : {ZEICHNIX_PATH, ZEICHNIX_RUN_PATH}) {
+    const Outcome run = RunCommand(env + binary + " " + program);
+    const std::string name = std::filesystem::path(binary).filename().string();
+    EXPECT_EQ(
+        run.err.substr(0, run.err.find('\n') + 1),
+        name + ": settings file " + config + "/Zeichnix/Zeichnix.conf skipped: Is a directory\n")
+        << run.err;
+  }
+  std::filesystem::remove_all(config);
+  std::filesystem::remove(program);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and every key must give the same text.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -9,16 +10,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <sstream>
 
 #include "settings/ini_file.h"
 #include "settings/read_settings.h"
-#include "settings/user_settings.h"
 
 namespace zx {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The access code as the window read it through QSettings before both
+// programs had the one reader: the reference the reader is held to.
+std::string QSettingsAccessCode() {
+  const QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zeichnix"),
+                       QStringLiteral("Zeichnix"));
+  const QString code = file.value(QStringLiteral("accessCode")).toString().trimmed();
+  return code.isEmpty() ? Settings().AccessCode : code.toLatin1().toStdString();
+}
+
+Settings OurSettings() {
+  return ReadUserSettings(SettingsFiles(SettingsSearchPath("Zeichnix", "Zeichnix")));
+}
 
 // Readable failure messages.
 std::string Show(const QString& text) {
@@ -139,6 +154,9 @@ TEST_F(SettingsTest, TheAccessCodeAsTheWindowReadsIt) {
       {"[General]\naccessCode=\"  \"\n", "kwz"},
       {"[General]\naccessCode=a, b\n", "kwz"},
       {"[General]\nother=1\n", "kwz"},
+      // Form feed and vertical tab after the key are blanks, as for QSettings.
+      {"[General]\naccessCode\f=xyz\n", "xyz"},
+      {"[General]\naccessCode\v =uvw\n", "uvw"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -147,8 +165,8 @@ TEST_F(SettingsTest, TheAccessCodeAsTheWindowReadsIt) {
     const std::string file = c.file;
     std::ofstream(home + "/Zeichnix/Zeichnix.conf", std::ios::binary)
         << file << std::string(199 + (&c - cases) - file.size(), ';') << '\n';
-    EXPECT_EQ(ReadUserSettings().AccessCode, c.expected);
-    EXPECT_EQ(LoadUserSettings().AccessCode, c.expected);
+    EXPECT_EQ(OurSettings().AccessCode, c.expected);
+    EXPECT_EQ(QSettingsAccessCode(), c.expected);
   }
   fs::remove(home + "/Zeichnix/Zeichnix.conf");
 }
@@ -166,10 +184,55 @@ TEST_F(SettingsTest, TheFilesAreSearchedInQSettingsOrder) {
   for (std::size_t i = expected.size(); i-- > 0;) {
     fs::create_directories(fs::path(expected[i]).parent_path());
     std::ofstream(expected[i]) << "[General]\naccessCode=code" << i << "\n";
-    EXPECT_EQ(ReadUserSettings().AccessCode, "code" + std::to_string(i));
-    EXPECT_EQ(LoadUserSettings().AccessCode, "code" + std::to_string(i));
+    EXPECT_EQ(OurSettings().AccessCode, "code" + std::to_string(i));
+    EXPECT_EQ(QSettingsAccessCode(), "code" + std::to_string(i));
   }
   for (const std::string& path : expected) fs::remove(path);
+}
+
+// A file that is there but cannot be read is skipped with a warning naming
+// it; the next file in the search order counts.
+TEST_F(SettingsTest, UnreadableFilesAreSkippedWithAWarning) {
+  const std::string home = std::getenv("XDG_CONFIG_HOME");
+  const std::string first = home + "/Zeichnix/Zeichnix.conf";
+  const std::string second = home + "/Zeichnix.conf";
+  std::ofstream(second) << "[General]\naccessCode=next\n";
+  const struct {
+    std::function<void()> make;
+    std::string why;
+  } cases[] = {
+      {[&] { fs::create_directory(first); }, "Is a directory"},
+      {[&] { ::mkfifo(first.c_str(), 0600); }, "its data did not end in time"},
+      {[&] { fs::create_symlink("/dev/zero", first); },
+       "more than 65536 bytes (64 KiB), the most a settings file may hold"},
+      {[&] { std::ofstream(first) << "[General]\naccessCode=big\n"
+                                  << std::string(70000, ';'); },
+       "more than 65536 bytes (64 KiB), the most a settings file may hold"},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    std::ostringstream warnings;
+    const SettingsFiles files = ReadSettingsFiles(warnings, "zeichnix");
+    EXPECT_EQ(warnings.str(), "zeichnix: settings file " + first + " skipped: " + c.why + "\n");
+    EXPECT_EQ(ReadUserSettings(files).AccessCode, "next") << c.why;
+    fs::remove(first);
+  }
+  // A missing file is no fault.
+  std::ostringstream warnings;
+  EXPECT_EQ(ReadUserSettings(ReadSettingsFiles(warnings, "zeichnix")).AccessCode, "next");
+  EXPECT_EQ(warnings.str(), "");
+  fs::remove(second);
+}
+
+TEST_F(SettingsTest, TheLinkTargetsAreTrimmedText) {
+  const std::string home = std::getenv("XDG_CONFIG_HOME");
+  std::ofstream(home + "/Zeichnix/Zeichnix.conf")
+      << "[General]\nfeedbackAddress=\"  kurs@schule.example \"\nhomepageHost=\tschule.example\n";
+  std::ostringstream warnings;
+  const LinkSettings links = ReadLinkSettings(ReadSettingsFiles(warnings, "zeichnix"));
+  EXPECT_EQ(links.FeedbackAddress, "kurs@schule.example");
+  EXPECT_EQ(links.HomepageHost, "schule.example");
+  fs::remove(home + "/Zeichnix/Zeichnix.conf");
 }
 
 }  // namespace

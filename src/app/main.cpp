@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "core/engine.h"
-#include "settings/user_settings.h"
+#include "settings/read_settings.h"
 #include "ui/window/main_window.h"
 
 namespace {
@@ -42,6 +42,9 @@ int main(int argc, char* argv[]) {
   zx::CommandLine line;
   if (zx::AsksForHelpOrVersion(Arguments(argc, argv), line)) return Answer(line);
 
+  // The settings before the display is sought, so a skipped file is
+  // reported even where none is found.
+  const zx::SettingsFiles settings = zx::ReadSettingsFiles(std::cerr, "zeichnix");
   QApplication app(argc, argv);
   // QApplication has taken out its own options; what is left is ours.
   line = zx::ParseCommandLine(Arguments(argc, argv));
@@ -56,10 +59,10 @@ int main(int argc, char* argv[]) {
   QApplication::setStyle(QStringLiteral("Fusion"));
 
   zx::ui::WindowOptions options;
-  options.settings = zx::LoadUserSettings();
-  const zx::LinkSettings links = zx::LoadLinkSettings();
-  options.feedback_address = links.FeedbackAddress;
-  options.homepage_host = links.HomepageHost;
+  options.settings = zx::ReadUserSettings(settings);
+  const zx::LinkSettings links = zx::ReadLinkSettings(settings);
+  options.feedback_address = QString::fromStdString(links.FeedbackAddress);
+  options.homepage_host = QString::fromStdString(links.HomepageHost);
   options.start_file = QFile::decodeName(line.file.c_str());
   zx::ui::MainWindow window(options);
   window.show();

@@ -299,7 +299,7 @@ int Main(int argc, char** argv) {
     program = std::move(read.bytes);
   }
 
-  HeadlessMachine m(ReadUserSettings());
+  HeadlessMachine m(ReadUserSettings(ReadSettingsFiles(std::cerr, "zeichnix-run")));
   m.panel.record_limit = kRecordLimit;
   m.interrupt = [&deadline] { return deadline.Passed(); };
   m.engine.SetGermanUi(!options.english);

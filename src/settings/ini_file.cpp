@@ -2,11 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 #include "formats/cp1252.h"
+#include "formats/files.h"
 
 namespace zx {
 
@@ -342,7 +343,8 @@ IniFile IniFile::Parse(std::string_view data) {
     }
     if (equals == std::string_view::npos) continue;
     std::string_view key = line.substr(0, equals);
-    while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.remove_suffix(1);
+    // The blanks QSettings trims from a key, form feed and vertical tab included.
+    while (!key.empty() && IsSpace(key.back())) key.remove_suffix(1);
     if (key.empty()) continue;
     std::u16string value;
     const bool list = UnescapeValue(line.substr(equals + 1), value);
@@ -351,12 +353,17 @@ IniFile IniFile::Parse(std::string_view data) {
   return file;
 }
 
-std::optional<IniFile> IniFile::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return Parse(data);
+std::optional<IniFile> IniFile::Load(const std::string& path, std::string* why) {
+  // A few keys: a small bound, and no waiting for a FIFO's writer.
+  ReadBound bound;
+  bound.max_bytes = kMaxSettingsBytes;
+  bound.kind = "a settings file";
+  const ReadResult read = ReadFile(path, bound);
+  if (!read) {
+    if (why) *why = read.why;
+    return std::nullopt;
+  }
+  return Parse(read.bytes);
 }
 
 std::optional<std::u16string> IniFile::Value(std::string_view key) const {
@@ -394,8 +401,14 @@ std::vector<std::string> SettingsSearchPath(std::string_view organization,
 }
 
 SettingsFiles::SettingsFiles(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths)
-    if (std::optional<IniFile> file = IniFile::Load(path)) files_.push_back(std::move(*file));
+  const std::string missing = std::strerror(ENOENT);
+  for (const std::string& path : paths) {
+    std::string why;
+    if (std::optional<IniFile> file = IniFile::Load(path, &why))
+      files_.push_back(std::move(*file));
+    else if (why != missing)
+      warnings_.push_back("settings file " + path + " skipped: " + why);
+  }
 }
 
 std::optional<std::u16string> SettingsFiles::Value(std::string_view key) const {

@@ -1,6 +1,7 @@
 #pragma once
-// A reader of the INI files that QSettings writes, without Qt, so that
-// zeichnix-run reads the same settings as the window from the same files.
+// A reader of the INI files that QSettings writes, without Qt: the one
+// settings reader of both programs, which read the same files as earlier
+// versions of the window did through QSettings.
 
 #include <map>
 #include <optional>
@@ -15,8 +16,9 @@ class IniFile {
   // Parses INI text as QSettings does: keys of [General] stand alone, those
   // of another section are "Section/key"; the last of repeated keys counts.
   static IniFile Parse(std::string_view text);
-  // Reads and parses a file; nothing when it cannot be read.
-  static std::optional<IniFile> Load(const std::string& path);
+  // Reads and parses a file of at most kMaxSettingsBytes, never waiting
+  // for a FIFO; nothing when it cannot be read, with the reason in `why`.
+  static std::optional<IniFile> Load(const std::string& path, std::string* why = nullptr);
 
   // What QSettings' value(key).toString() gives: a list or a value of a
   // type other than text gives an empty string.
@@ -36,14 +38,18 @@ class IniFile {
 std::vector<std::string> SettingsSearchPath(std::string_view organization,
                                             std::string_view application);
 
-// A value as QSettings finds it in the files of SettingsSearchPath.
+// A value as QSettings finds it in the files of SettingsSearchPath. A file
+// that is there but cannot be read (a folder, a FIFO, one beyond the bound)
+// is skipped, with a warning that names it.
 class SettingsFiles {
  public:
   explicit SettingsFiles(const std::vector<std::string>& paths);
   std::optional<std::u16string> Value(std::string_view key) const;
+  const std::vector<std::string>& Warnings() const { return warnings_; }
 
  private:
   std::vector<IniFile> files_;
+  std::vector<std::string> warnings_;
 };
 
 std::string ToUtf8(std::u16string_view text);

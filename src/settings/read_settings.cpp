@@ -1,5 +1,7 @@
 #include "settings/read_settings.h"
 
+#include <ostream>
+
 namespace zx {
 
 namespace {
@@ -11,25 +13,37 @@ bool IsUnicodeSpace(char16_t c) {
          c == 0x3000;
 }
 
+// A value without the blanks around it, as QString::trimmed() gives it.
+std::u16string Trimmed(const SettingsFiles& files, std::string_view key) {
+  std::u16string value = files.Value(key).value_or(u"");
+  while (!value.empty() && IsUnicodeSpace(value.back())) value.pop_back();
+  std::size_t first = 0;
+  while (first < value.size() && IsUnicodeSpace(value[first])) ++first;
+  return value.substr(first);
+}
+
 }  // namespace
+
+SettingsFiles ReadSettingsFiles(std::ostream& warnings, std::string_view program) {
+  SettingsFiles files(SettingsSearchPath("Zeichnix", "Zeichnix"));
+  for (const std::string& warning : files.Warnings())
+    warnings << program << ": " << warning << '\n';
+  return files;
+}
 
 Settings ReadUserSettings(const SettingsFiles& files) {
   Settings settings;
-  std::u16string code = files.Value("accessCode").value_or(u"");
-  while (!code.empty() && IsUnicodeSpace(code.back())) code.pop_back();
-  std::size_t first = 0;
-  while (first < code.size() && IsUnicodeSpace(code[first])) ++first;
-  // As the window: an empty code would let "profi" without an argument
-  // switch the mode on; a character beyond Latin-1 becomes '?'.
-  if (first == code.size()) return settings;
+  const std::u16string code = Trimmed(files, "accessCode");
+  // An empty code would let "profi" without an argument switch the mode on;
+  // a character beyond Latin-1 becomes '?'.
+  if (code.empty()) return settings;
   settings.AccessCode.clear();
-  for (char16_t c : std::u16string_view(code).substr(first))
-    settings.AccessCode += c <= 0xFF ? static_cast<char>(c) : '?';
+  for (char16_t c : code) settings.AccessCode += c <= 0xFF ? static_cast<char>(c) : '?';
   return settings;
 }
 
-Settings ReadUserSettings() {
-  return ReadUserSettings(SettingsFiles(SettingsSearchPath("Zeichnix", "Zeichnix")));
+LinkSettings ReadLinkSettings(const SettingsFiles& files) {
+  return {ToUtf8(Trimmed(files, "feedbackAddress")), ToUtf8(Trimmed(files, "homepageHost"))};
 }
 
 }  // namespace zx

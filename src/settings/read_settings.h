@@ -1,14 +1,30 @@
 #pragma once
-// The user's settings without Qt: the same files and keys as the window's
-// QSettings (LoadUserSettings in user_settings.h), for zeichnix-run.
+// The user's settings, the same for both programs: the access code and the
+// targets of the window's two links, from the files of
+// SettingsSearchPath("Zeichnix", "Zeichnix") (~/.config/Zeichnix/Zeichnix.conf
+// first, then /etc/xdg).
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
 
 #include "core/engine.h"
 #include "settings/ini_file.h"
 
 namespace zx {
 
+// The settings files of Zeichnix; each file skipped is reported on
+// `warnings` as "<program>: settings file ... skipped: <reason>".
+SettingsFiles ReadSettingsFiles(std::ostream& warnings, std::string_view program);
+
 Settings ReadUserSettings(const SettingsFiles& files);
-// From the files of SettingsSearchPath("Zeichnix", "Zeichnix").
-Settings ReadUserSettings();
+
+// The targets of the window's two links, in UTF-8, empty where nothing is
+// configured: the system makes up no address of its own.
+struct LinkSettings {
+  std::string FeedbackAddress;
+  std::string HomepageHost;
+};
+LinkSettings ReadLinkSettings(const SettingsFiles& files);
 
 }  // namespace zx
