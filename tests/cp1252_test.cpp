@@ -36,5 +36,29 @@ TEST(Cp1252Test, TextBecomesUtf8) {
   EXPECT_EQ(out, "\xF0\x9F\x98\x80\xEF\xBF\xBD");
 }
 
+// The window's crossing between its UTF-16 texts and the machine's bytes.
+TEST(Cp1252Test, EveryByteCrossesUtf16BothWaysUnchanged) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  const std::u16string text = Win1252ToUtf16(all);
+  ASSERT_EQ(text.size(), 255u);
+  EXPECT_EQ(text[0x80 - 1], u'\u20AC');  // euro sign
+  EXPECT_EQ(text[0xE4 - 1], u'\u00E4');  // a umlaut
+  EXPECT_EQ(text[0x81 - 1], u'\u0081');  // undefined: its C1 control
+  EXPECT_EQ(Utf16ToWin1252(text), all);
+  EXPECT_TRUE(FitsWin1252(text));
+}
+
+TEST(Cp1252Test, Utf16CharactersOutsideBecomeOneQuestionMarkEach) {
+  const std::u16string text = u"a\u0141b\u4E2D\U0001F600c\u00FC";
+  EXPECT_FALSE(FitsWin1252(text));
+  EXPECT_EQ(Utf16ToWin1252(text), "a?b??c\xFC");
+  // A lone surrogate is one misfit too.
+  const std::u16string lone = {u'x', char16_t(0xD800), u'y', char16_t(0xDC00)};
+  EXPECT_FALSE(FitsWin1252(lone));
+  EXPECT_EQ(Utf16ToWin1252(lone), "x?y?");
+  EXPECT_TRUE(FitsWin1252(u"ok \u20AC"));
+}
+
 }  // namespace
 }  // namespace zx

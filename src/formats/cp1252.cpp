@@ -51,4 +51,31 @@ std::string Win1252ToUtf8(std::string_view text) {
   return out;
 }
 
+std::u16string Win1252ToUtf16(std::string_view text) {
+  std::u16string out(text.size(), u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i)
+    out[i] = static_cast<char16_t>(Win1252ToUnicode(static_cast<unsigned char>(text[i])));
+  return out;
+}
+
+bool FitsWin1252(std::u16string_view text) {
+  for (char16_t c : text)
+    if (UnicodeToWin1252(c) < 0) return false;
+  return true;
+}
+
+std::string Utf16ToWin1252(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                      text[i + 1] < 0xE000;
+    if (pair) ++i;
+    const int byte = pair ? -1 : UnicodeToWin1252(c);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+  }
+  return out;
+}
+
 }  // namespace zx

@@ -16,6 +16,14 @@ int UnicodeToWin1252(char32_t code_point);
 
 // Windows-1252 bytes as UTF-8.
 std::string Win1252ToUtf8(std::string_view text);
+// Windows-1252 bytes as UTF-16, one unit a byte.
+std::u16string Win1252ToUtf16(std::string_view text);
+// Whether every character of a UTF-16 text has a byte.
+bool FitsWin1252(std::u16string_view text);
+// The bytes of a UTF-16 text; each character without one (a surrogate pair
+// is one character) becomes one '?'.
+std::string Utf16ToWin1252(std::u16string_view text);
+
 // Appends one code point as UTF-8; surrogates and values beyond U+10FFFF
 // become U+FFFD.
 void AppendUtf8(std::string& out, char32_t code_point);

@@ -5,9 +5,10 @@
 
 #include <QTextBlock>
 
+#include "formats/cp1252.h"
 #include "headless/headless_machine.h"
+#include "ui/ports/qt_text.h"
 #include "ui/widgets/colors.h"
-#include "ui/win1252.h"
 #include "window_fixture.h"
 
 namespace zx::ui {
@@ -28,7 +29,7 @@ class ChangingTextRunTest : public WindowTest {
   // Both get the same text, through the document as opening a file gives it.
   void NewText(const std::string& text) {
     Editor()->document()->setPlainText(
-        FromWin1252(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        ToQString(Win1252ToUtf16(text)).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     Editor()->moveCursor(QTextCursor::Start);  // where the in-memory editor puts it
     memory.editor.SetText(text);
   }
@@ -42,14 +43,14 @@ class ChangingTextRunTest : public WindowTest {
     const QTextCharFormat format = cursor.charFormat();
     cursor.setPosition(block.position());
     cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-    cursor.insertText(FromWin1252(text), format);
+    cursor.insertText(ToQString(Win1252ToUtf16(text)), format);
     Editor()->setTextCursor(cursor);  // the caret at the end of the line, as in memory
     memory.editor.ReplaceLine(line, text);
   }
 
   void ExpectSame(const std::string& when) {
     SCOPED_TRACE(when);
-    std::string shown = ToWin1252(Editor()->toPlainText());
+    std::string shown = Utf16ToWin1252(Utf16(Editor()->toPlainText()));
     for (std::size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2))
       shown.replace(at, 1, "\r\n");
     const std::string& text = memory.editor.Text();
@@ -72,7 +73,7 @@ class ChangingTextRunTest : public WindowTest {
     for (auto [name, display] :
          {std::pair{"Led_B", Display::Led_B}, std::pair{"Led_L", Display::Led_L},
           std::pair{"Led_X", Display::Led_X}})
-      EXPECT_EQ(Led(name), FromWin1252(memory.panel.Text(display))) << name;
+      EXPECT_EQ(Led(name), ToQString(Win1252ToUtf16(memory.panel.Text(display)))) << name;
     auto* list = Get<ErrorList>("LB_Fehler");
     ASSERT_EQ(list->count(), static_cast<int>(memory.panel.errors.size()));
     for (int i = 0; i < list->count(); ++i)

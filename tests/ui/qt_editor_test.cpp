@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/cp1252.h"
 #include "headless/memory_editor.h"
 #include "ui/ports/qt_editor.h"
+#include "ui/ports/qt_text.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/program_edit.h"
-#include "ui/win1252.h"
 
 namespace zx::ui {
 namespace {
@@ -29,7 +30,7 @@ constexpr Color kGreen = 128 * 256;
 class Editors {
  public:
   explicit Editors(const std::string& text) {
-    widget.setPlainText(FromWin1252(text).replace("\r\n", "\n"));
+    widget.setPlainText(ToQString(Win1252ToUtf16(text)).replace("\r\n", "\n"));
     qt.Attach(&widget);
     memory.SetText(text);
   }
@@ -39,7 +40,7 @@ class Editors {
   }
   // Types at the caret, in the format set for typing.
   void Type(const std::string& text) {
-    QTest::keyClicks(&widget, FromWin1252(text));
+    QTest::keyClicks(&widget, ToQString(Win1252ToUtf16(text)));
     memory.Type(text);
   }
   // Both editors hold the same text, selection and formats.
@@ -270,7 +271,7 @@ TEST(QtEditorTest, TheLineIndexFollowsEveryEditOfTheDocument) {
     }
     SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
     MemoryEditor fresh;
-    fresh.SetText(ToWin1252(widget.toPlainText()));
+    fresh.SetText(Utf16ToWin1252(Utf16(widget.toPlainText())));
     ASSERT_EQ(qt.LineCount(), fresh.LineCount());
     ASSERT_EQ(qt.Length(), static_cast<int>(fresh.Text().size()));
     for (int i = -1; i <= fresh.LineCount() + 1; ++i) {

@@ -1,33 +1,13 @@
-// Texts cross between Windows-1252 bytes and Qt strings in one place; what
-// Windows-1252 cannot hold is refused where it is typed or pasted.
+// What Windows-1252 cannot hold is refused where it is typed or pasted (the
+// crossing itself is formats/cp1252, tested in cp1252_test.cpp).
 
 #include <QClipboard>
 #include <QTextBlock>
 
-#include "ui/win1252.h"
 #include "window_fixture.h"
 
 namespace zx::ui {
 namespace {
-
-TEST(Win1252Test, EveryByteCrossesBothWaysUnchanged) {
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-  const QString text = FromWin1252(all);
-  ASSERT_EQ(text.size(), 255);
-  EXPECT_EQ(text.at(0x80 - 1), QChar(0x20AC));  // euro sign
-  EXPECT_EQ(text.at(0xE4 - 1), QChar(0xE4));    // a umlaut
-  EXPECT_EQ(ToWin1252(text), all);
-  EXPECT_TRUE(FitsWin1252(text));
-}
-
-TEST(Win1252Test, CharactersOutsideBecomeOneQuestionMarkEach) {
-  const QString text = QString::fromUtf8("a\u0141b\u4E2D\U0001F600c\u00FC");
-  EXPECT_FALSE(FitsWin1252(text));
-  EXPECT_EQ(ToWin1252(text), "a?b??c\xFC");
-  // Each check starts afresh: an earlier misfit does not taint the next text.
-  EXPECT_TRUE(FitsWin1252(QStringLiteral("ok")));
-}
 
 TEST_F(WindowTest, TypedCharactersOutsideWindows1252AreRefused) {
   auto* editor = Get<ProgramEdit>("RE_Programm");

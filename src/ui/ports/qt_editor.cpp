@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "formats/cp1252.h"
+#include "ui/ports/qt_text.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/step_focus.h"
-#include "ui/win1252.h"
 
 namespace zx::ui {
 
@@ -119,7 +119,7 @@ int QtEditor::LineCount() const {
 
 std::string QtEditor::Line(int index) const {
   if (index < 0 || index >= LineCount()) return {};
-  return ToWin1252(Document()->findBlockByNumber(index).text());
+  return Utf16ToWin1252(Utf16(Document()->findBlockByNumber(index).text()));
 }
 
 std::vector<std::string> QtEditor::Lines() const {
@@ -195,7 +195,7 @@ void QtEditor::ReplaceLine(int index, const std::string& text) {
   QTextCursor cursor(document);
   cursor.setPosition(start);
   cursor.setPosition(end, QTextCursor::KeepAnchor);
-  cursor.insertText(FromWin1252(text), format);
+  cursor.insertText(ToQString(Win1252ToUtf16(text)), format);
   edit_->setTextCursor(cursor);
 }
 

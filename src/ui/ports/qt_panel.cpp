@@ -5,13 +5,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "formats/cp1252.h"
 #include "ui/desktop/message_boxes.h"
+#include "ui/ports/qt_text.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/direct_entry.h"
 #include "ui/widgets/error_list.h"
 #include "ui/widgets/led_display.h"
 #include "ui/widgets/step_focus.h"
-#include "ui/win1252.h"
 
 namespace zx::ui {
 
@@ -28,7 +29,7 @@ static_assert(static_cast<int>(Display::Led_L) == 5 && static_cast<int>(Display:
               "the LED displays come first, in the order of PanelControls::leds");
 
 void QtPanel::SetDisplayText(Display display, std::string_view text) {
-  const QString shown = FromWin1252(text);
+  const QString shown = ToQString(Win1252ToUtf16(text));
   const auto index = static_cast<std::size_t>(display);
   if (index < c_.leds.size())
     c_.leds[index]->setText(shown);
@@ -57,7 +58,7 @@ void QtPanel::FocusEntry() {
 }
 
 std::string QtPanel::EntryText() const {
-  return ToWin1252(c_.entry->text());
+  return Utf16ToWin1252(Utf16(c_.entry->text()));
 }
 
 void QtPanel::SelectEntryText() {
@@ -81,7 +82,7 @@ bool QtPanel::ButtonEnabled(Button button) const {
 }
 
 void QtPanel::AppendError(const std::string& entry) {
-  c_.error_list->Append(FromWin1252(entry));
+  c_.error_list->Append(ToQString(Win1252ToUtf16(entry)));
 }
 
 void QtPanel::ClearErrors() {
@@ -91,15 +92,15 @@ void QtPanel::ClearErrors() {
 std::optional<std::string> QtPanel::SelectedErrorEntry() const {
   const QList<QListWidgetItem*> selected = c_.error_list->selectedItems();
   if (selected.isEmpty()) return std::nullopt;
-  return ToWin1252(selected.front()->text());
+  return Utf16ToWin1252(Utf16(selected.front()->text()));
 }
 
 void QtPanel::ShowMessage(const std::string& text) {
-  boxes_.Show(c_.window, FromWin1252(text), false);
+  boxes_.Show(c_.window, ToQString(Win1252ToUtf16(text)), false);
 }
 
 void QtPanel::ShowErrorReport(const std::string& text) {
-  boxes_.Show(c_.window, FromWin1252(text), true);
+  boxes_.Show(c_.window, ToQString(Win1252ToUtf16(text)), true);
 }
 
 }  // namespace zx::ui

@@ -5,7 +5,8 @@
 #include <QValidator>
 
 #include "core/ports.h"
-#include "ui/win1252.h"
+#include "formats/cp1252.h"
+#include "ui/ports/qt_text.h"
 
 namespace zx::ui {
 
@@ -16,7 +17,7 @@ class Win1252Validator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int&) const override {
-    return FitsWin1252(input) ? Acceptable : Invalid;
+    return FitsWin1252(Utf16(input)) ? Acceptable : Invalid;
   }
 };
 
@@ -31,7 +32,7 @@ DirectEntry::DirectEntry(QWidget* parent) : QLineEdit(parent) {
 }
 
 void DirectEntry::keyPressEvent(QKeyEvent* event) {
-  if (!event->text().isEmpty() && !FitsWin1252(event->text())) {
+  if (!event->text().isEmpty() && !FitsWin1252(Utf16(event->text()))) {
     QApplication::beep();
     return;
   }

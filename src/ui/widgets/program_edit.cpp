@@ -11,7 +11,8 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "ui/win1252.h"
+#include "formats/cp1252.h"
+#include "ui/ports/qt_text.h"
 
 namespace zx::ui {
 
@@ -111,7 +112,7 @@ QString Admissible(QString text, bool& dropped) {
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   text.replace(QChar::LineSeparator, QLatin1Char('\n'));
   text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  if (FitsWin1252(text)) {
+  if (FitsWin1252(Utf16(text))) {
     dropped = false;
     return text;
   }
@@ -120,7 +121,7 @@ QString Admissible(QString text, bool& dropped) {
   for (qsizetype i = 0; i < text.size();) {
     const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
     const QString piece = text.mid(i, length);
-    if (FitsWin1252(piece)) kept += piece;
+    if (FitsWin1252(Utf16(piece))) kept += piece;
     i += length;
   }
   return kept;
@@ -144,12 +145,12 @@ void ProgramEdit::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
   // Delete types nothing here, though X11 gives it a character.
   const bool types = !text.isEmpty() && event->key() != Qt::Key_Delete;
-  if (types && !FitsWin1252(text)) {
+  if (types && !FitsWin1252(Utf16(text))) {
     QApplication::beep();
     return;
   }
   if (types && on_character_key)
-    on_character_key(static_cast<unsigned char>(ToWin1252(text.left(1)).front()));
+    on_character_key(static_cast<unsigned char>(Utf16ToWin1252(Utf16(text.left(1))).front()));
   // Shift+Enter would put a soft break inside a line; it ends the line instead.
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       (event->modifiers() & Qt::ShiftModifier)) {
@@ -166,7 +167,7 @@ void ProgramEdit::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = Admissible(event->commitString(), dropped);
   if (dropped) QApplication::beep();
   if (!commit.isEmpty() && on_character_key)
-    on_character_key(static_cast<unsigned char>(ToWin1252(commit.left(1)).front()));
+    on_character_key(static_cast<unsigned char>(Utf16ToWin1252(Utf16(commit.left(1))).front()));
   if (!dropped) {
     QPlainTextEdit::inputMethodEvent(event);
     return;

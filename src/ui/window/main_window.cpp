@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <tuple>
 
+#include "formats/cp1252.h"
 #include "ui/features/drawing_output.h"
 #include "ui/features/help_panel.h"
 #include "ui/features/help_viewer.h"
@@ -21,6 +22,7 @@
 #include "ui/features/picking.h"
 #include "ui/features/program_document.h"
 #include "ui/features/program_files.h"
+#include "ui/ports/qt_text.h"
 #include "ui/ports/qt_timers.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/direct_entry.h"
@@ -31,7 +33,6 @@
 #include "ui/widgets/sheet_view.h"
 #include "ui/widgets/titled_frame.h"
 #include "ui/widgets/two_line_button.h"
-#include "ui/win1252.h"
 #include "ui/window/window_texts.h"
 
 namespace zx::ui {
@@ -389,8 +390,9 @@ void MainWindow::ApplyLanguage() {
   language_->Show(german);
 
   const QRadioButton* mode = RB_P->isChecked() ? RB_P : RB_D;
-  panel_.SetDisplayText(Display::Led_B,
-                        ToWin1252(mode->text() + QStringLiteral("-mode") + QString(12, u' ')));
+  panel_.SetDisplayText(
+      Display::Led_B,
+      Utf16ToWin1252(Utf16(mode->text() + QStringLiteral("-mode") + QString(12, u' '))));
   setWindowTitle(QLatin1String(kCaptionPrefix) + programName());
 }
 
