@@ -66,9 +66,25 @@ Outcome RunCommand(const std::string& command) {
   return run;
 }
 
+TEST(CommandLineTest, QtsOwnOptionsAreLeftToQt) {
+  const struct {
+    std::vector<std::string> args, ours;
+  } cases[] = {
+      {{"-platform", "offscreen", "a.prg"}, {"a.prg"}},
+      {{"--platform", "xcb", "-style=Fusion", "-reverse", "a.prg"}, {"a.prg"}},
+      {{"-display", ":1", "-geometry", "10x10", "--bogus"}, {"--bogus"}},
+      {{"-qmljsdebugger=port:1", "-stylesheet", "s.qss", "-widgetcount"}, {}},
+      {{"a.prg", "--", "-platform"}, {"a.prg", "--", "-platform"}},
+      // A value that is missing is Qt's to report; ours see the option.
+      {{"-platform"}, {"-platform"}},
+      {{"-platformx", "-styles=x"}, {"-platformx", "-styles=x"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutQtOptions(c.args), c.ours) << c.args.front();
+}
+
 TEST(CommandLineTest, BothProgramsAnswerHelpVersionAndUsage) {
   // Help and version need no display: none is offered here.
-  const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ";
+  const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
   const std::string offscreen = "env QT_QPA_PLATFORM=offscreen ";
   const struct {
     std::string command;
@@ -78,8 +94,10 @@ TEST(CommandLineTest, BothProgramsAnswerHelpVersionAndUsage) {
   } cases[] = {
       {no_display + ZEICHNIX_PATH " --help", 0, "usage: zeichnix [FILE.prg]\n", false},
       {no_display + ZEICHNIX_PATH " --version", 0, "zeichnix " ZEICHNIX_VERSION "\n", false},
+      {no_display + ZEICHNIX_PATH " --bogus", 2, "", true},
+      {no_display + ZEICHNIX_PATH " a.prg b.prg", 2, "", true},
+      {no_display + ZEICHNIX_PATH " -platform offscreen a.prg -x", 2, "", true},
       {offscreen + ZEICHNIX_PATH " --bogus", 2, "", true},
-      {offscreen + ZEICHNIX_PATH " a.prg b.prg", 2, "", true},
       {ZEICHNIX_RUN_PATH " --help", 0, "usage: zeichnix-run", false},
       {ZEICHNIX_RUN_PATH " --version", 0, "zeichnix-run " ZEICHNIX_VERSION "\n", false},
       {ZEICHNIX_RUN_PATH " --bogus", 2, "", true},
@@ -103,7 +121,7 @@ TEST(CommandLineTest, BothProgramsSkipAnUnreadableSettingsFileWithAWarning) {
   const std::string config = testing::TempDir() + "unreadable-settings";
   std::filesystem::create_directories(config + "/Zeichnix/Zeichnix.conf");
   const std::string env =
-      "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=" + config + " ";
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=" + config + " ";
   const std::string program = testing::TempDir() + "settings-program.prg";
   std::ofstream(program) << "profi kwz";
   for (const std::string binary : {ZEICHNIX_PATH, ZEICHNIX_RUN_PATH}) {

@@ -25,8 +25,9 @@ inline constexpr const char* kZeichnixUsage =
 // `args` without the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// Whether the arguments ask only for help or the version, which need no
-// display: answered before the window system is started.
-bool AsksForHelpOrVersion(const std::vector<std::string>& args, CommandLine& result);
+// The arguments without Qt's own options (those QApplication takes out, such
+// as -platform NAME, -style=NAME, -reverse, -display HOST), so that ours can
+// be checked before the application object looks for a display.
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args);
 
 }  // namespace zx

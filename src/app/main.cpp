@@ -38,9 +38,10 @@ int Answer(const zx::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Help and version need no display: answered before Qt looks for one.
-  zx::CommandLine line;
-  if (zx::AsksForHelpOrVersion(Arguments(argc, argv), line)) return Answer(line);
+  // Help, version and a faulty command line need no display: answered
+  // before Qt looks for one.
+  zx::CommandLine line = zx::ParseCommandLine(zx::WithoutQtOptions(Arguments(argc, argv)));
+  if (const int status = Answer(line); status >= 0) return status;
 
   // The settings before the display is sought, so a skipped file is
   // reported even where none is found.
