@@ -3,7 +3,15 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zeichnix)
 set(CPACK_PACKAGE_VENDOR "The Zeichnix developers")
-set(CPACK_PACKAGE_CONTACT "The Zeichnix developers <zeichnix@example.org>")
+# The package's Maintainer: the project's name alone until whoever publishes
+# a package sets "Name <address>" (scripts/package passes it on from the
+# environment): no address is made up here.
+set(ZEICHNIX_MAINTAINER "" CACHE STRING "Maintainer of the Debian package, \"Name <address>\"")
+if(ZEICHNIX_MAINTAINER)
+  set(CPACK_PACKAGE_CONTACT "${ZEICHNIX_MAINTAINER}")
+else()
+  set(CPACK_PACKAGE_CONTACT "The Zeichnix developers")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulator of a small numerically controlled drawing machine")
 set(CPACK_PACKAGE_DESCRIPTION
     "Zeichnix simulates a small plotter-like machine tool for learning how such

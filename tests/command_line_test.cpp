@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/licence.h"
 #include "run_command.h"
 
 namespace zx {
@@ -93,13 +94,15 @@ TEST(CommandLineTest, BothProgramsAnswerHelpVersionAndUsage) {
     bool usage_on_error;
   } cases[] = {
       {no_display + ZEICHNIX_PATH " --help", 0, "usage: zeichnix [FILE.prg]\n", false},
-      {no_display + ZEICHNIX_PATH " --version", 0, "zeichnix " ZEICHNIX_VERSION "\n", false},
+      {no_display + ZEICHNIX_PATH " --version", 0,
+       "zeichnix " ZEICHNIX_VERSION "\n" + std::string(kLicenceNotice), false},
       {no_display + ZEICHNIX_PATH " --bogus", 2, "", true},
       {no_display + ZEICHNIX_PATH " a.prg b.prg", 2, "", true},
       {no_display + ZEICHNIX_PATH " -platform offscreen a.prg -x", 2, "", true},
       {offscreen + ZEICHNIX_PATH " --bogus", 2, "", true},
       {ZEICHNIX_RUN_PATH " --help", 0, "usage: zeichnix-run", false},
-      {ZEICHNIX_RUN_PATH " --version", 0, "zeichnix-run " ZEICHNIX_VERSION "\n", false},
+      {ZEICHNIX_RUN_PATH " --version", 0,
+       "zeichnix-run " ZEICHNIX_VERSION "\n" + std::string(kLicenceNotice), false},
       {ZEICHNIX_RUN_PATH " --bogus", 2, "", true},
   };
   for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/licence.h"
 #include "core/engine.h"
 #include "settings/read_settings.h"
 #include "ui/window/main_window.h"
@@ -24,7 +25,7 @@ int Answer(const zx::CommandLine& line) {
       std::cout << zx::kZeichnixUsage;
       return 0;
     case zx::CommandLine::Action::Version:
-      std::cout << "zeichnix " ZEICHNIX_VERSION "\n";
+      std::cout << "zeichnix " ZEICHNIX_VERSION "\n" << zx::kLicenceNotice;
       return 0;
     case zx::CommandLine::Action::Usage:
       std::cerr << "zeichnix: " << line.error << '\n' << zx::kZeichnixUsage;

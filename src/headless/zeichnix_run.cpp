@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/licence.h"
 #include "formats/files.h"
 #include "headless/headless_machine.h"
 #include "headless/json.h"
@@ -272,7 +273,9 @@ int Main(int argc, char** argv) {
   const std::string_view first = argc == 2 ? argv[1] : "";
   if (first == "--help" || first == "--version") {
     const std::string why = WriteAllTo(
-        STDOUT_FILENO, first == "--help" ? kUsage : "zeichnix-run " ZEICHNIX_VERSION "\n");
+        STDOUT_FILENO, first == "--help"
+                           ? std::string(kUsage)
+                           : "zeichnix-run " ZEICHNIX_VERSION "\n" + std::string(kLicenceNotice));
     if (why.empty()) return 0;
     std::cerr << "zeichnix-run: cannot write standard output: " << why << '\n';
     return 2;

@@ -44,6 +44,7 @@ expected=(
   "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
   "usr/share/mime/packages/$id.xml" "usr/share/icons/hicolor/scalable/apps/$id.svg"
   usr/share/man/man1/zeichnix.1.gz usr/share/man/man1/zeichnix-run.1.gz
+  usr/share/doc/zeichnix/copyright
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -68,7 +69,16 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 # The unpacked batch runner works, without Qt.
-[ "$("$root/usr/bin/zeichnix-run" --version)" = "zeichnix-run $version" ] || fail "zeichnix-run --version"
+[ "$("$root/usr/bin/zeichnix-run" --version | head -n 1)" = "zeichnix-run $version" ] ||
+  fail "zeichnix-run --version"
+
+# The licence: Debian's copyright file, the metadata, no made-up address.
+grep -q '^License: GPL-3.0-or-later$' "$root/usr/share/doc/zeichnix/copyright" ||
+  fail "no copyright file with the licence"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/$id.metainfo.xml" ||
+  fail "metainfo names no project licence"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+if grep -q 'example\.' <<<"$maintainer"; then fail "made-up Maintainer: $maintainer"; fi
 if readelf -d "$root/usr/bin/zeichnix-run" | grep NEEDED | grep -qi qt; then
   fail "zeichnix-run needs Qt: $(readelf -d "$root/usr/bin/zeichnix-run" | grep NEEDED)"
 fi
