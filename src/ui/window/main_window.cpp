@@ -92,6 +92,11 @@ MainWindow::MainWindow(WindowOptions options)
   SetTabOrder();
   ConnectHandlers();
   if (own_timers_) own_timers_->SetTickHandler([this](TimerId id) { OnTimer(id); });
+  // The start-up's place, the top left, asked for before the window is
+  // mapped: a window manager honours a position the program gives with its
+  // first size hints, while a move after mapping comes too late for its
+  // own placement.
+  move(0, 0);
 }
 
 MainWindow::~MainWindow() = default;
