@@ -2,10 +2,12 @@
 // their exit statuses.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/command_line.h"
@@ -121,22 +123,36 @@ TEST(CommandLineTest, BothProgramsAnswerHelpVersionAndUsage) {
 // that cannot be read is skipped with the same warning by each, and the
 // window gives it before it looks for a display.
 TEST(CommandLineTest, BothProgramsSkipAnUnreadableSettingsFileWithAWarning) {
+  namespace fs = std::filesystem;
   const std::string config = testing::TempDir() + "unreadable-settings";
-  std::filesystem::create_directories(config + "/Zeichnix/Zeichnix.conf");
+  const std::string file = config + "/Zeichnix/Zeichnix.conf";
   const std::string env =
       "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=" + config + " ";
   const std::string program = testing::TempDir() + "settings-program.prg";
   std::ofstream(program) << "profi kwz";
-  for (const std::string binary : {ZEICHNIX_PATH, ZEICHNIX_RUN_PATH}) {
-    const Outcome run = RunCommand(env + binary + " " + program);
-    const std::string name = std::filesystem::path(binary).filename().string();
-    EXPECT_EQ(
-        run.err.substr(0, run.err.find('\n') + 1),
-        name + ": settings file " + config + "/Zeichnix/Zeichnix.conf skipped: Is a directory\n")
-        << run.err;
+  const struct {
+    std::function<void()> make;
+    std::string why;
+  } cases[] = {
+      {[&] { fs::create_directories(file); }, "Is a directory"},
+      // Neither waits for a FIFO's writer nor reads /dev/zero without end.
+      {[&] { ::mkfifo(file.c_str(), 0600); }, "its data did not end in time"},
+      {[&] { fs::create_symlink("/dev/zero", file); },
+       "more than 65536 bytes (64 KiB), the most a settings file may hold"},
+  };
+  for (const auto& c : cases) {
+    fs::create_directories(config + "/Zeichnix");
+    c.make();
+    for (const std::string binary : {ZEICHNIX_PATH, ZEICHNIX_RUN_PATH}) {
+      const Outcome run = RunCommand(env + binary + " " + program);
+      const std::string name = fs::path(binary).filename().string();
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+                name + ": settings file " + file + " skipped: " + c.why + "\n")
+          << run.err;
+    }
+    fs::remove_all(config);
   }
-  std::filesystem::remove_all(config);
-  std::filesystem::remove(program);
+  fs::remove(program);
 }
 
 }  // namespace
