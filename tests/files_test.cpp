@@ -136,6 +136,11 @@ TEST_F(FilesTest, TheOldFilesPermissionsAndLinksAreKept) {
   EXPECT_TRUE(fs::is_symlink(dir / "dangling.prg"));
   EXPECT_EQ(Bytes(dir / "sub" / "new.prg"), "made");
 
+  // A name as long as the system allows still has room beside it.
+  const fs::path longest = dir / std::string(255, 'n');
+  EXPECT_EQ(WriteFile(longest.string(), "long"), "");
+  EXPECT_EQ(Bytes(longest), "long");
+
   // A new file gets the modes the umask leaves.
   const mode_t old_mask = ::umask(027);
   EXPECT_EQ(WriteFile((dir / "fresh.prg").string(), "x"), "");

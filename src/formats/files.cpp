@@ -108,7 +108,9 @@ int CreateTemporary(const std::string& target, std::string& name) {
   std::random_device seed;
   std::mt19937 random(seed() ^ static_cast<unsigned>(::getpid()));
   const std::string folder = Folder(target);
-  const std::string base = target.substr(target.rfind('/') + 1);
+  // Shortened, so that a name near the system's limit still has room for
+  // the temporary one.
+  const std::string base = target.substr(target.rfind('/') + 1).substr(0, 160);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = folder + "/." + base + "." + std::to_string(::getpid()) + "-" +
            std::to_string(counter++) + "-" + std::to_string(random() % 1000000) + ".tmp";
