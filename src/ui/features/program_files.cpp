@@ -35,8 +35,9 @@ QString InstalledExamplesFolder() {
 std::optional<std::string> ReadWholeFile(const QString& path, QString* why) {
   ReadBound bound;
   // A pipe or FIFO that is slow to give its bytes holds the window for no
-  // more than this, once.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  // more than this, once: well below a click's answer, so the window stays
+  // responsive; a writer that is ready has its bytes read.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
   bound.wait_ms = [end] {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());

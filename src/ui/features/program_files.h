@@ -22,7 +22,7 @@ QString InstalledExamplesFolder();
 
 // The file's bytes, or none when it cannot be opened or read (with the
 // reason in `why`). Bounded as zeichnix-run bounds program files; a pipe or
-// FIFO is waited for a little, never without end.
+// FIFO is waited for 50 ms at most.
 std::optional<std::string> ReadWholeFile(const QString& path, QString* why = nullptr);
 
 // Writes through the one file writer (formats/files.h): the old file
