@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language/commands.h"
 #include "core/language/parse.h"
 #include "core/machine/sheet.h"
 #include "core/ports.h"
@@ -185,19 +186,12 @@ class Engine {
   std::int32_t WaitCounter() const { return wait_counter_; }
 
  private:
-  using Block = void (Engine::*)(const ParsedLine&);
-  struct Command {
-    std::string_view german;
-    std::string_view english;
-    Block block;
-  };
-  static const Command kCommands[];
-  // The block of a command word, or null.
-  static Block FindCommand(std::string_view word);
+  // The handlers of the command table.
+  friend struct CommandHandlers;
 
   template <class F>
   void Guarded(F&& handler);
-  // A line decoded once: split and lowered, its command block and what its
+  // A line decoded once: split and lowered, its command and what its
   // argument texts stand for, so that a line run again, as in a loop, is
   // not split and converted again.
   struct DecodedLine {
@@ -205,9 +199,8 @@ class Engine {
     bool used = false;
     std::string text;
     ParsedLine parsed;
-    Block block = nullptr;
+    const Command* command = nullptr;
     bool comment = false;
-    bool profi = false;
     std::array<Argument, 4> kinds{};
     std::array<std::int32_t, 4> values{};  // the number, or the variable's number
   };
@@ -224,55 +217,8 @@ class Engine {
   // One degree of the arc; true when it reached the target. Animated steps
   // also turn the heading and refresh the displays.
   bool ArcStep(bool animated);
-  // "br" (sense +1) and "bl" (sense -1): an arc around the centre `radius`
-  // to that side of the direction of travel, turning the heading by `angle`.
-  void ArcAlong(std::int32_t sense, std::int32_t radius, std::int32_t angle);
-
-  // Command blocks, in the order of the dispatch.
-  void CmdNew(const ParsedLine& p);
-  void CmdErasePicture(const ParsedLine& p);
-  void CmdPenUp(const ParsedLine& p);
-  void CmdPenDown(const ParsedLine& p);
-  void CmdPenWidth(const ParsedLine& p);
-  void CmdPenColor(const ParsedLine& p);
-  void CmdBackgroundColor(const ParsedLine& p);
-  void CmdFill(const ParsedLine& p);
-  void CmdRotationSense(const ParsedLine& p);
-  void CmdCycleTime(const ParsedLine& p);
-  void CmdRate(const ParsedLine& p);
-  void CmdEnglish(const ParsedLine& p);
-  void CmdGerman(const ParsedLine& p);
-  void CmdUpperCase(const ParsedLine& p);
-  void CmdLowerCase(const ParsedLine& p);
-  void CmdRepeat(const ParsedLine& p);
-  void CmdLoopEnd(const ParsedLine& p);
-  void CmdProcedure(const ParsedLine& p);
-  void CmdProcedureEnd(const ParsedLine& p);
-  void CmdSetVariable(const ParsedLine& p);
-  void CmdAddToVariable(const ParsedLine& p);
-  void CmdWait(const ParsedLine& p);
-  void CmdMoveTo(const ParsedLine& p);
-  void CmdMoveToX(const ParsedLine& p);
-  void CmdMoveToY(const ParsedLine& p);
-  void CmdDirection(const ParsedLine& p);
-  void CmdCircle(const ParsedLine& p);
-  void CmdPlace(const ParsedLine& p);
-  void CmdPlaceX(const ParsedLine& p);
-  void CmdPlaceY(const ParsedLine& p);
-  void CmdMoveBy(const ParsedLine& p);
-  void CmdMoveByX(const ParsedLine& p);
-  void CmdMoveByY(const ParsedLine& p);
-  void CmdTurnLeft(const ParsedLine& p);
-  void CmdTurnRight(const ParsedLine& p);
-  void CmdForward(const ParsedLine& p);
-  void CmdBackward(const ParsedLine& p);
-  void CmdArcRight(const ParsedLine& p);
-  void CmdArcLeft(const ParsedLine& p);
-  void CmdShift(const ParsedLine& p);
-  void CmdShiftX(const ParsedLine& p);
-  void CmdShiftY(const ParsedLine& p);
-  void CmdAuthor(const ParsedLine& p);
-  void CmdProfi(const ParsedLine& p);
+  // The keyword lists of "eng" and "deu", which the reset sets.
+  void LoadKeywordLists();
 
   Panel& panel_;
   ProgramEditor& editor_;

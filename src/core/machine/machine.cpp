@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "core/engine.h"
-#include "core/language/keywords.h"
 #include "core/machine/numeric.h"
 
 namespace zx {
@@ -37,8 +36,7 @@ void Engine::ResetMachine() {
   timers_.Stop(TimerId::Timer3);
   SetSpeed(kDefaultStepMs);
   state_.Ready = true;
-  english_keywords_ = kEnglishKeywords;
-  german_keywords_ = kGermanKeywords;
+  LoadKeywordLists();
 }
 
 void Engine::SetToolWidth(std::int32_t width) {

@@ -155,6 +155,11 @@ void Engine::LB_FehlerDblClick() {
   editor_.ReplaceLine(line - 1, editor_.Line(line - 1));
 }
 
+void Engine::FlowControlStop(const char* german, const char* english) {
+  HaltProgram(german_ui_ ? german : english);
+  panel_.AppendError(std::to_string(position_.CurrentLine));
+}
+
 void Engine::EnterDirectMode() {
   timers_.Stop(TimerId::Timer1);
   timers_.Stop(TimerId::Timer2);

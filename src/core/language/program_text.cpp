@@ -1,5 +1,5 @@
 // Rewriting the program text: keyword translation and letter case; the
-// author credit and the professional mode.
+// author credit.
 
 #include "core/engine.h"
 
@@ -33,34 +33,9 @@ void Engine::ShowAuthor() {
   panel_.SetDisplayText(Display::Led_B, "bL0RG5 VaXuM");
 }
 
-void Engine::CmdEnglish(const ParsedLine& p) {
-  if (Present(p.ArgText1)) status_.Faulty = true;
-  TranslateKeywords(german_keywords_, english_keywords_);
-}
-
-void Engine::CmdGerman(const ParsedLine& p) {
-  if (Present(p.ArgText1)) status_.Faulty = true;
-  TranslateKeywords(english_keywords_, german_keywords_);
-}
-
-void Engine::CmdUpperCase(const ParsedLine& p) {
-  if (Present(p.ArgText1)) status_.Faulty = true;
-  ProgramToUpperCase();
-}
-
-void Engine::CmdLowerCase(const ParsedLine& p) {
-  if (Present(p.ArgText1)) status_.Faulty = true;
-  ProgramToLowerCase();
-}
-
-void Engine::CmdAuthor(const ParsedLine& p) {
-  if (Present(p.ArgText1)) status_.Faulty = true;
-  ShowAuthor();
-}
-
-void Engine::CmdProfi(const ParsedLine& p) {
-  if (Present(p.ArgText2)) status_.Faulty = true;
-  professional_mode_ = p.ArgText1 == settings_.AccessCode;
+void Engine::LoadKeywordLists() {
+  english_keywords_ = EnglishKeywordList();
+  german_keywords_ = GermanKeywordList();
 }
 
 }  // namespace zx
