@@ -39,7 +39,7 @@ void CheckInvariants(const HeadlessMachine& m) {
   for (TimerId id : {TimerId::Timer1, TimerId::Timer3})
     require(c.Interval(id) >= 1 && c.Interval(id) <= 50, "step interval outside 1..50 ms");
   require(m.panel.ButtonEnabled(Button::B_Start) != c.Active(TimerId::Timer2) ||
-              (m.panel.direct_mode && !c.Active(TimerId::Timer2)),
+              (m.engine.DirectMode() && !c.Active(TimerId::Timer2)),
           "Start enabled while the program clock runs, or disabled while it does not");
 }
 

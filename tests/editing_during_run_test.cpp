@@ -22,7 +22,7 @@ struct Rig {
   Rig() {
     clock.SetTickHandler([this](TimerId id) { engine.OnTimer(id); });
     engine.ResetMachine();
-    engine.EnterProgramMode();
+    engine.SelectProgramMode();
   }
   MemoryPanel panel;
   Editor editor;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "core/machine/status.h"
+#include "core/session/status.h"
 #include "headless/headless_machine.h"
 
 namespace zx {
@@ -21,7 +21,7 @@ class EngineTest : public ::testing::Test {
 
   // A line typed in direct mode and confirmed with Enter.
   void Direct(const std::string& line) {
-    if (!m.panel.direct_mode) m.RB_DClick();
+    if (!m.engine.DirectMode()) m.RB_DClick();
     m.EnterLine(line);
   }
   bool AllPixels(Color color) const {
@@ -384,7 +384,7 @@ TEST_F(EngineTest, FaultyLinesAreReportedByMode) {
   EXPECT_TRUE(m.panel.errors.empty());
 
   // In program mode the number of the line goes to the error list instead.
-  m.panel.direct_mode = false;
+  m.RB_PClick();
   m.panel.messages.clear();
   e().RunLineGuarded("nonsense");
   e().RunLineGuarded("wb 1");
@@ -394,7 +394,7 @@ TEST_F(EngineTest, FaultyLinesAreReportedByMode) {
 }
 
 TEST_F(EngineTest, OnlyEnterRunsTheEntry) {
-  m.panel.direct_mode = true;
+  m.RB_DClick();
   m.panel.entry_text = "wb 7";
   e().E_DirektmodeKeyDown(65);
   EXPECT_EQ(e().ToolWidth(), 3);

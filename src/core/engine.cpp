@@ -21,6 +21,7 @@ void Engine::Restart() {
   position_ = {};
   variables_.fill(0);
   german_ui_ = true;
+  direct_mode_ = false;
   professional_mode_ = false;
   english_keywords_ = {};
   german_keywords_ = {};

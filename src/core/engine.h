@@ -13,6 +13,7 @@
 #include "core/language/parse.h"
 #include "core/machine/sheet.h"
 #include "core/ports.h"
+#include "core/session/machine_texts.h"
 
 namespace zx {
 
@@ -112,11 +113,21 @@ class Engine {
   // Runs one line as the handlers do, catching the conversion error.
   void RunLineGuarded(std::string_view line);
 
-  // --- The engine's part of switching modes; the window adds its own steps.
-  // Direct mode: stepping timers and clock off, Ready, Start and Stop disabled.
-  void EnterDirectMode();
-  // Program mode: Start enabled.
-  void EnterProgramMode();
+  // --- Start-up, mode and interface language: decided here, shown by the faces.
+  // What the window does when it is first shown (InitializeWindow): reset,
+  // program mode, the texts of the interface language.
+  void StartUp();
+  // RB_PClick: Start enabled, the editor takes input.
+  void SelectProgramMode();
+  // RB_DClick: stepping timers and clock off, Ready, Start and Stop
+  // disabled, the entry takes input.
+  void SelectDirectMode();
+  bool DirectMode() const { return direct_mode_; }
+  // CB_SpracheClick: every text in `german` or English from now on.
+  void SelectLanguage(bool german);
+  // The face's captions and the mode in Led_B shown again, as after opening
+  // or saving a program (ApplyLanguage).
+  void ShowInterfaceTexts();
 
   // --- Machine
   void ResetMachine();
@@ -140,16 +151,18 @@ class Engine {
   void MoveForward(double distance);
   void MoveBackward(double distance) { MoveForward(-distance); }
   void MoveToPoint(double x, double y);
-  void Timer1Timer();
+  void StepStraightMove();  // Timer1Timer
   void FinishStraightMove();
   void StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_t start,
                 std::int32_t target);
-  void Timer3Timer();
+  void StepArc();  // Timer3Timer
   void FinishArc();
 
   // --- Program runner
-  void Timer2Timer();
-  void Timer4Timer();
+  // The program clock's tick (Timer2Timer): the next line, once the machine is ready.
+  void ProgramClockTick();
+  // The wait's countdown (Timer4Timer), every 100 ms.
+  void CountDownWait();
   void HaltProgram(const std::string& message);
   void ResetHighlighting();
   void StartWait(std::int32_t tenths);
@@ -211,7 +224,7 @@ class Engine {
   void ReportFaultyLine(std::int32_t line_number);
   void EndProgram();
   // The "---"/"+++" errors and full stacks: stop the run and list the line.
-  void FlowControlStop(const char* german, const char* english);
+  void FlowControlStop(MachineText message);
   // (X, Y) := the arc point at ArcAngle.
   void SetArcPoint();
   // One degree of the arc; true when it reached the target. Animated steps
@@ -231,6 +244,7 @@ class Engine {
   ProgramPosition position_;
   std::array<std::int32_t, kVariableCount> variables_{};
   bool german_ui_ = true;
+  bool direct_mode_ = false;  // RB_D rather than RB_P
   bool professional_mode_ = false;
   std::string_view english_keywords_;
   std::string_view german_keywords_;
@@ -256,8 +270,5 @@ void Engine::Guarded(F&& handler) {
     panel_.ShowErrorReport(std::string(error.what()) + ".");
   }
 }
-
-// The mode's name as Led_B shows it after a mode switch or language change.
-std::string ModeText(bool german, bool direct_mode);
 
 }  // namespace zx

@@ -28,25 +28,15 @@ void HeadlessMachine::Restart() {
 }
 
 void HeadlessMachine::StartUp() {
-  engine.ResetMachine();
-  RB_PClick();
-  panel.entry_enabled = false;
-  panel.SetDisplayText(Display::Led_L, std::string(5, ' '));
+  engine.StartUp();
 }
 
 void HeadlessMachine::RB_PClick() {
-  panel.direct_mode = false;
-  panel.entry_enabled = false;
-  engine.EnterProgramMode();
-  panel.SetDisplayText(Display::Led_B, ModeText(engine.GermanUi(), false));
+  engine.SelectProgramMode();
 }
 
 void HeadlessMachine::RB_DClick() {
-  panel.direct_mode = true;
-  engine.EnterDirectMode();
-  panel.entry_enabled = true;
-  panel.entry_focused = true;
-  panel.SetDisplayText(Display::Led_B, ModeText(engine.GermanUi(), true));
+  engine.SelectDirectMode();
 }
 
 bool HeadlessMachine::EnterLine(std::string_view line) {

@@ -19,12 +19,11 @@ class HeadlessMachine {
   HeadlessMachine(const HeadlessMachine&) = delete;
   HeadlessMachine& operator=(const HeadlessMachine&) = delete;
 
-  // What the window does when it first shows: reset, program mode.
-  void StartUp();
   // Back to a newly created machine (not yet started up), keeping the
   // sheet's memory and `interrupt`.
   void Restart();
-  // The mode buttons, with the window's own steps done in memory.
+  // The window's events, forwarded to the session as the window forwards them.
+  void StartUp();  // the window is first shown
   void RB_PClick();
   void RB_DClick();
   // Types `line` into the direct-mode entry and presses Enter, as in the

@@ -96,14 +96,14 @@ struct CommandHandlers {
     Fault(e, p.Arg1 < 2);
     if (p.Arg1 <= 1) return;
     if (e.loop_stack_.Full()) {
-      e.FlowControlStop("Fehler: WH zu tief  ", "Error: RP too deep  ");
+      e.FlowControlStop(MachineText::RepeatTooDeep);
       return;
     }
     e.loop_stack_.Push({e.position_.CurrentLine, e.position_.LineOffset, p.Arg1});
   }
   static void LoopEnd(Engine& e, const ParsedLine&) {
     if (e.loop_stack_.Empty()) {
-      e.FlowControlStop("Fehler: --- vor WH  ", "Error: --- bevor RP");
+      e.FlowControlStop(MachineText::LoopEndTooEarly);
       return;
     }
     LoopFrame& top = e.loop_stack_.Top();
@@ -126,7 +126,7 @@ struct CommandHandlers {
       return;
     }
     if (e.call_stack_.Full()) {
-      e.FlowControlStop("Fehler: PR zu tief  ", "Error: PR too deep  ");
+      e.FlowControlStop(MachineText::CallTooDeep);
       return;
     }
     e.position_.IndentEnabled = 0;
@@ -142,7 +142,7 @@ struct CommandHandlers {
   static void ProcedureEnd(Engine& e, const ParsedLine&) {
     e.position_.IndentEnabled = 1;
     if (e.call_stack_.Empty()) {
-      e.FlowControlStop("Fehler: +++ vor PR  ", "Error: +++ bevor PR");
+      e.FlowControlStop(MachineText::ReturnTooEarly);
       return;
     }
     e.position_.CurrentLine = e.call_stack_.Top().Line;

@@ -144,8 +144,8 @@ void Engine::ExecuteLine(std::string_view line_text) {
 }
 
 void Engine::ReportFaultyLine(std::int32_t line_number) {
-  if (panel_.DirectModeSelected())
-    panel_.ShowMessage(german_ui_ ? "Fehlerhafte Eingabe !!!" : "wrong code !!!");
+  if (direct_mode_)
+    panel_.ShowMessage(std::string(MachineTextIn(MachineText::FaultyInput, german_ui_)));
   else
     panel_.AppendError(std::to_string(line_number));
 }

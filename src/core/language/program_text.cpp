@@ -30,7 +30,7 @@ void Engine::ProgramToLowerCase() {
 }
 
 void Engine::ShowAuthor() {
-  panel_.SetDisplayText(Display::Led_B, "bL0RG5 VaXuM");
+  panel_.SetDisplayText(Display::Led_B, MachineTextIn(MachineText::Author, german_ui_));
 }
 
 void Engine::LoadKeywordLists() {

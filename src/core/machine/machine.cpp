@@ -32,8 +32,8 @@ void Engine::ResetMachine() {
   state_.RotationSense = 1;
   UpdateStatusDisplay();
   panel_.SetErrorListColor(kWhite);
-  timers_.Stop(TimerId::Timer1);
-  timers_.Stop(TimerId::Timer3);
+  timers_.Stop(TimerId::StraightMoveStep);
+  timers_.Stop(TimerId::ArcStep);
   SetSpeed(kDefaultStepMs);
   state_.Ready = true;
   LoadKeywordLists();
@@ -69,7 +69,7 @@ void Engine::FillArea(std::int32_t x, std::int32_t y) {
 void Engine::SetCycleTime(std::int32_t value) {
   if (value <= 0) value = 100;
   if (value > 2000) value = 2000;
-  timers_.SetInterval(TimerId::Timer2, 10 * value);
+  timers_.SetInterval(TimerId::ProgramClock, 10 * value);
 }
 
 void Engine::SetSpeed(std::int32_t value) {
@@ -79,8 +79,8 @@ void Engine::SetSpeed(std::int32_t value) {
     state_.HighSpeed = true;
     return;
   }
-  timers_.SetInterval(TimerId::Timer1, step);
-  timers_.SetInterval(TimerId::Timer3, step);
+  timers_.SetInterval(TimerId::StraightMoveStep, step);
+  timers_.SetInterval(TimerId::ArcStep, step);
   state_.HighSpeed = false;
 }
 
@@ -111,7 +111,7 @@ void Engine::BeginMotion() {
 }
 
 void Engine::EndMotion() {
-  if (panel_.DirectModeSelected()) {
+  if (direct_mode_) {
     panel_.SetEntryEnabled(true);
     panel_.FocusEntry();
   }

@@ -1,5 +1,5 @@
-// Straight moves and arcs: stepped by Timer1 and Timer3, or done at once in
-// high-speed mode.
+// Straight moves and arcs: stepped by their timers (Timer1 and Timer3), or
+// done at once in high-speed mode.
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,7 @@ void Engine::MoveForward(double distance) {
   if (state_.HighSpeed) {
     FinishStraightMove();
   } else {
-    timers_.Start(TimerId::Timer1);
+    timers_.Start(TimerId::StraightMoveStep);
   }
 }
 
@@ -67,11 +67,11 @@ void Engine::MoveToPoint(double x, double y) {
   if (state_.HighSpeed) {
     FinishStraightMove();
   } else {
-    timers_.Start(TimerId::Timer1);
+    timers_.Start(TimerId::StraightMoveStep);
   }
 }
 
-void Engine::Timer1Timer() {
+void Engine::StepStraightMove() {
   // StepIndex is 32 bits; a move of more steps (2^31 - 1 ticks, weeks at the
   // fastest pace) takes its last step when the count is full.
   if (state_.StepIndex < kMaxSteps) ++state_.StepIndex;
@@ -85,7 +85,7 @@ void Engine::Timer1Timer() {
   UpdateStatusDisplay();
   if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));
   if (last) {
-    timers_.Stop(TimerId::Timer1);
+    timers_.Stop(TimerId::StraightMoveStep);
     EndMotion();
   }
 }
@@ -118,7 +118,7 @@ void Engine::StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_t
   if (state_.HighSpeed) {
     FinishArc();
   } else {
-    timers_.Start(TimerId::Timer3);
+    timers_.Start(TimerId::ArcStep);
   }
 }
 
@@ -138,16 +138,16 @@ bool Engine::ArcStep(bool animated) {
   return (std::int64_t{state_.ArcAngle} - state_.ArcTarget) % 360 == 0;
 }
 
-void Engine::Timer3Timer() {
+void Engine::StepArc() {
   const int steps = ArcStepsPerTick(state_.RadiusX, state_.RadiusY);
   for (int i = 0; i < steps; ++i) {
     if (!ArcStep(true)) continue;
     SetHeading(state_.RotationSense * 90.0 + state_.ArcTarget);
-    if (panel_.DirectModeSelected()) {
+    if (direct_mode_) {
       panel_.SetEntryEnabled(true);
       panel_.FocusEntry();
     }
-    timers_.Stop(TimerId::Timer3);
+    timers_.Stop(TimerId::ArcStep);
     state_.Ready = true;
     return;
   }

@@ -12,32 +12,22 @@ constexpr Color kBlack = 0;
 constexpr Color kGreen = 128 * 256;  // (0, 128, 0)
 constexpr int kWholeText = 10'000'000;
 
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
-
 }  // namespace
-
-std::string ModeText(bool german, bool direct_mode) {
-  const char* name = direct_mode ? (german ? "Direkt" : "live") : (german ? "Programm" : "program");
-  return std::string(name) + "-mode" + std::string(12, ' ');
-}
 
 void Engine::OnTimer(TimerId id) {
   Guarded([&] {
     switch (id) {
-      case TimerId::Timer1:
-        Timer1Timer();
+      case TimerId::StraightMoveStep:
+        StepStraightMove();
         break;
-      case TimerId::Timer2:
-        Timer2Timer();
+      case TimerId::ProgramClock:
+        ProgramClockTick();
         break;
-      case TimerId::Timer3:
-        Timer3Timer();
+      case TimerId::ArcStep:
+        StepArc();
         break;
-      case TimerId::Timer4:
-        Timer4Timer();
+      case TimerId::WaitCountdown:
+        CountDownWait();
         break;
     }
   });
@@ -56,10 +46,10 @@ void Engine::B_StartClick() {
   editor_.Select(0, kWholeText);
   editor_.SetSelectionBold(true);
   panel_.ClearErrors();
-  timers_.Start(TimerId::Timer2);
+  timers_.Start(TimerId::ProgramClock);
 }
 
-void Engine::Timer2Timer() {
+void Engine::ProgramClockTick() {
   if (!state_.Ready) return;
   position_.CurrentLine =
       position_.CurrentLine == INT32_MAX ? INT32_MAX : position_.CurrentLine + 1;
@@ -92,21 +82,21 @@ void Engine::Timer2Timer() {
 }
 
 void Engine::EndProgram() {
-  timers_.Stop(TimerId::Timer2);
-  panel_.SetDisplayText(Display::Led_B, german_ui_ ? Padded("ENDE", 20) : Padded("END", 20));
+  timers_.Stop(TimerId::ProgramClock);
+  panel_.SetDisplayText(Display::Led_B, MachineTextIn(MachineText::ProgramEnded, german_ui_));
   panel_.SetButtonEnabled(Button::B_Start, true);
   panel_.SetButtonEnabled(Button::B_Stop, false);
   ResetHighlighting();
 }
 
 void Engine::HaltProgram(const std::string& message) {
-  timers_.Stop(TimerId::Timer2);
-  timers_.Stop(TimerId::Timer1);
-  timers_.Stop(TimerId::Timer3);
+  timers_.Stop(TimerId::ProgramClock);
+  timers_.Stop(TimerId::StraightMoveStep);
+  timers_.Stop(TimerId::ArcStep);
   state_.Ready = true;
   panel_.SetButtonEnabled(Button::B_Stop, false);
   // Direct mode has nothing to start: a flow-control error typed there keeps Start off.
-  panel_.SetButtonEnabled(Button::B_Start, !panel_.DirectModeSelected());
+  panel_.SetButtonEnabled(Button::B_Start, !direct_mode_);
   panel_.SetDisplayText(Display::Led_B, message);
   ResetHighlighting();
 }
@@ -119,34 +109,35 @@ void Engine::ResetHighlighting() {
 }
 
 void Engine::B_StopClick() {
-  HaltProgram(german_ui_ ? Padded("ABBRUCH", 20) : Padded("BREAK", 20));
+  HaltProgram(std::string(MachineTextIn(MachineText::ProgramStopped, german_ui_)));
 }
 
 void Engine::RE_ProgrammKeyPress(int /*key*/) {
   if (panel_.ButtonEnabled(Button::B_Start)) return;
-  timers_.Stop(TimerId::Timer4);
+  timers_.Stop(TimerId::WaitCountdown);
   B_StopClick();
 }
 
 void Engine::StartWait(std::int32_t tenths) {
   state_.Ready = false;
   wait_counter_ = tenths;
-  timers_.Start(TimerId::Timer4);
+  timers_.Start(TimerId::WaitCountdown);
 }
 
-void Engine::Timer4Timer() {
+void Engine::CountDownWait() {
   --wait_counter_;  // at most 20,000 when it starts; never near the 32-bit limit
   panel_.SetDisplayText(Display::Led_B, std::to_string(wait_counter_));
   if (wait_counter_ <= 0) {
-    timers_.Stop(TimerId::Timer4);
+    timers_.Stop(TimerId::WaitCountdown);
     // A countdown left over from a stopped run must not release the machine
     // in the middle of a move or arc that began since; that one ends itself.
-    if (!timers_.Active(TimerId::Timer1) && !timers_.Active(TimerId::Timer3)) state_.Ready = true;
+    if (!timers_.Active(TimerId::StraightMoveStep) && !timers_.Active(TimerId::ArcStep))
+      state_.Ready = true;
   }
 }
 
 void Engine::LB_FehlerDblClick() {
-  if (panel_.DirectModeSelected()) return;
+  if (direct_mode_) return;
   editor_.Focus();
   const std::optional<std::string> entry = panel_.SelectedErrorEntry();
   if (!entry) return;
@@ -155,22 +146,47 @@ void Engine::LB_FehlerDblClick() {
   editor_.ReplaceLine(line - 1, editor_.Line(line - 1));
 }
 
-void Engine::FlowControlStop(const char* german, const char* english) {
-  HaltProgram(german_ui_ ? german : english);
+void Engine::FlowControlStop(MachineText message) {
+  HaltProgram(std::string(MachineTextIn(message, german_ui_)));
   panel_.AppendError(std::to_string(position_.CurrentLine));
 }
 
-void Engine::EnterDirectMode() {
-  timers_.Stop(TimerId::Timer1);
-  timers_.Stop(TimerId::Timer2);
-  timers_.Stop(TimerId::Timer3);
+void Engine::StartUp() {
+  ResetMachine();
+  SelectProgramMode();
+  panel_.SetDisplayText(Display::Led_L, std::string(5, ' '));
+  ShowInterfaceTexts();
+}
+
+void Engine::SelectProgramMode() {
+  direct_mode_ = false;
+  panel_.ShowMode(false);
+  panel_.SetButtonEnabled(Button::B_Start, true);
+  ShowInterfaceTexts();
+}
+
+void Engine::SelectDirectMode() {
+  direct_mode_ = true;
+  timers_.Stop(TimerId::StraightMoveStep);
+  timers_.Stop(TimerId::ProgramClock);
+  timers_.Stop(TimerId::ArcStep);
+  // A wait goes on counting down, but no longer holds the machine.
   state_.Ready = true;
   panel_.SetButtonEnabled(Button::B_Stop, false);
   panel_.SetButtonEnabled(Button::B_Start, false);
+  panel_.ShowMode(true);
+  ShowInterfaceTexts();
 }
 
-void Engine::EnterProgramMode() {
-  panel_.SetButtonEnabled(Button::B_Start, true);
+void Engine::SelectLanguage(bool german) {
+  german_ui_ = german;
+  ShowInterfaceTexts();
+  UpdateStatusDisplay();
+}
+
+void Engine::ShowInterfaceTexts() {
+  panel_.ShowLanguage(german_ui_);
+  panel_.SetDisplayText(Display::Led_B, ModeCaption(german_ui_, direct_mode_));
 }
 
 }  // namespace zx

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolTip>
 #include <tuple>
@@ -178,7 +179,8 @@ void MainWindow::CreateControls(const WindowOptions& options) {
   controls_.tool_swatch = L_WF;
   controls_.background_swatch = L_HF;
   controls_.entry = E_Direktmode;
-  controls_.direct_mode = RB_D;
+  controls_.show_mode = [this](bool direct_mode) { ShowMode(direct_mode); };
+  controls_.show_language = [this](bool german) { ShowLanguage(german); };
   controls_.start = B_Start;
   controls_.stop = B_Stop;
   controls_.window = this;
@@ -256,41 +258,38 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::InitializeWindow() {
   move(0, 0);
-  Forward([this] { engine_.ResetMachine(); });
-  RB_P->setChecked(true);
-  RB_PClick();
-  E_Direktmode->setEnabled(false);
-  RE_Programm->setEnabled(true);
-  panel_.SetDisplayText(Display::Led_L, std::string(5, ' '));
+  Forward([this] { engine_.StartUp(); });
   program_->MakeWorkingFolder();
-  ApplyLanguage();
   // A file named on the command line (a double click on it) opens as the
   // open button would open it.
   if (!start_file_.isEmpty()) OpenProgramFile(QFileInfo(start_file_).absoluteFilePath());
 }
 
 void MainWindow::RB_DClick() {
-  Forward([this] { engine_.EnterDirectMode(); });
-  E_Direktmode->setEnabled(true);
-  RE_Programm->setEnabled(false);
-  SetBackground(E_Direktmode, kLightYellow);
-  SetBackground(RE_Programm, kButtonFace);
-  B_Laden->setEnabled(false);
-  B_Speichern->setEnabled(false);
-  E_Direktmode->setFocus();
-  ApplyLanguage();
+  Forward([this] { engine_.SelectDirectMode(); });
 }
 
 void MainWindow::RB_PClick() {
-  E_Direktmode->setEnabled(false);
-  SetBackground(E_Direktmode, kButtonFace);
-  RE_Programm->setEnabled(true);
-  SetBackground(RE_Programm, kLightYellow);
-  RE_Programm->setFocus();
-  Forward([this] { engine_.EnterProgramMode(); });
-  B_Laden->setEnabled(true);
-  B_Speichern->setEnabled(true);
-  ApplyLanguage();
+  Forward([this] { engine_.SelectProgramMode(); });
+}
+
+void MainWindow::ShowMode(bool direct_mode) {
+  {
+    // Shown, not clicked: the button's event is the user's alone.
+    QRadioButton* selected = direct_mode ? RB_D : RB_P;
+    const QSignalBlocker quiet(selected);
+    selected->setChecked(true);
+  }
+  E_Direktmode->setEnabled(direct_mode);
+  SetBackground(E_Direktmode, direct_mode ? kLightYellow : kButtonFace);
+  RE_Programm->setEnabled(!direct_mode);
+  SetBackground(RE_Programm, direct_mode ? kButtonFace : kLightYellow);
+  B_Laden->setEnabled(!direct_mode);
+  B_Speichern->setEnabled(!direct_mode);
+  if (direct_mode)
+    E_Direktmode->setFocus();
+  else
+    RE_Programm->setFocus();
 }
 
 void MainWindow::E_DirektmodeKeyDown(int key) {
@@ -324,7 +323,7 @@ void MainWindow::I_MaschineMouseDown(const SheetMouseEvent& event) {
 void MainWindow::I_MaschineMouseUp(const SheetMouseEvent& event) {
   picking_->Release();
   Forward([this] { engine_.UpdateStatusDisplay(); });
-  if (engine_.ProfessionalMode()) picking_->WritePoint(event, RB_D->isChecked());
+  if (engine_.ProfessionalMode()) picking_->WritePoint(event, engine_.DirectMode());
 }
 
 void MainWindow::CreateDrawingMenu() {
@@ -379,18 +378,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::CB_SpracheClick() {
   help_->Hide();
-  engine_.SetGermanUi(!CB_Sprache->isChecked());
-  ApplyLanguage();
-  Forward([this] { engine_.UpdateStatusDisplay(); });
+  Forward([this] { engine_.SelectLanguage(!CB_Sprache->isChecked()); });
 }
 
-void MainWindow::ApplyLanguage() {
-  const bool german = engine_.GermanUi();
+void MainWindow::ShowLanguage(bool german) {
   language_->Show(german);
-
-  const QRadioButton* mode = RB_P->isChecked() ? RB_P : RB_D;
-  panel_.SetDisplayText(Display::Led_B,
-                        ToWin1252(mode->text() + QStringLiteral("-mode") + QString(12, u' ')));
   setWindowTitle(QLatin1String(kCaptionPrefix) + programName());
 }
 
@@ -399,15 +391,15 @@ QString MainWindow::programName() const {
 }
 
 void MainWindow::B_LadenClick() {
-  if (program_->Open(engine_.GermanUi())) ApplyLanguage();
+  if (program_->Open(engine_.GermanUi())) engine_.ShowInterfaceTexts();
 }
 
 void MainWindow::OpenProgramFile(const QString& path) {
-  if (program_->OpenFile(path, engine_.GermanUi())) ApplyLanguage();
+  if (program_->OpenFile(path, engine_.GermanUi())) engine_.ShowInterfaceTexts();
 }
 
 void MainWindow::B_SpeichernClick() {
-  if (program_->Save(engine_.GermanUi())) ApplyLanguage();
+  if (program_->Save(engine_.GermanUi())) engine_.ShowInterfaceTexts();
 }
 
 void MainWindow::B_HilfeClick() {

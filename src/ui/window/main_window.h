@@ -79,7 +79,6 @@ class MainWindow : public QWidget {
   void I_MaschineMouseUp(const SheetMouseEvent& event);
   // The sheet's context menu: the drawing can be saved, copied and printed.
   void I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modifiers);
-  void ApplyLanguage();
   void B_LadenClick();
   void B_SpeichernClick();
   void B_HilfeClick();
@@ -111,6 +110,9 @@ class MainWindow : public QWidget {
   // Reads a program file into the editor as the open button does.
   void OpenProgramFile(const QString& path);
   void CreateDrawingMenu();
+  // What the session tells the window to show through the panel.
+  void ShowMode(bool direct_mode);
+  void ShowLanguage(bool german);
 
   PanelControls controls_;
   Desktop desktop_;

@@ -1,9 +1,10 @@
-#include "core/machine/status.h"
+#include "core/session/status.h"
 
 #include <charconv>
 
 #include "core/engine.h"
 #include "core/machine/numeric.h"
+#include "core/session/machine_texts.h"
 
 namespace zx {
 
@@ -25,9 +26,10 @@ std::string StatusText(Display display, const StatusValues& v) {
     case Display::Led_Y:
       return FieldText('Y', v.Y);
     case Display::Led_R:
-      return FieldText(v.GermanUi ? 'R' : 'D', v.Heading);
+      return FieldText(MachineTextIn(MachineText::HeadingLetter, v.GermanUi).front(), v.Heading);
     case Display::Led_W:
-      return v.ToolOn ? (v.GermanUi ? "EIN" : "ON") : (v.GermanUi ? "AUS" : "OFF");
+      return std::string(
+          MachineTextIn(v.ToolOn ? MachineText::ToolOn : MachineText::ToolOff, v.GermanUi));
     case Display::L_Speed:
       return v.HighSpeed ? "H" : "N";
     case Display::L_DS:
