@@ -36,9 +36,9 @@ void BM_AnimatedMoveStep(benchmark::State& state) {
   for (const char* line : {"we", "wb 3", "sa 100 300"}) m.engine.ExecuteLine(line);
   bool right = true;
   for (auto _ : state) {
-    if (m.engine.State().Ready) {
+    if (m.engine.Ready()) {
       state.PauseTiming();
-      m.engine.MoveToPoint(right ? 750 : 100, 300);
+      m.engine.machine().MoveToPoint(right ? 750 : 100, 300);
       right = !right;
       state.ResumeTiming();
     }
@@ -54,9 +54,9 @@ void BM_AnimatedArcStep(benchmark::State& state) {
   m.StartUp();
   for (const char* line : {"we", "wb 3", "sa 425 300"}) m.engine.ExecuteLine(line);
   for (auto _ : state) {
-    if (m.engine.State().Ready) {
+    if (m.engine.Ready()) {
       state.PauseTiming();
-      m.engine.StartArc(200, 200, 0, 0);
+      m.engine.machine().StartArc(200, 200, 0, 0);
       state.ResumeTiming();
     }
     m.engine.OnTimer(TimerId::Timer3);

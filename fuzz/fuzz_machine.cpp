@@ -30,7 +30,7 @@ void CheckInvariants(const HeadlessMachine& m) {
   require(!(c.Active(TimerId::Timer1) && c.Active(TimerId::Timer3)),
           "a straight move and an arc step at once");
   // A busy machine has a timer that will make it ready again.
-  require(s.Ready || c.Active(TimerId::Timer1) || c.Active(TimerId::Timer3) ||
+  require(e.Ready() || c.Active(TimerId::Timer1) || c.Active(TimerId::Timer3) ||
               c.Active(TimerId::Timer4),
           "busy with no timer to end it");
   const int interval = c.Interval(TimerId::Timer2);
@@ -46,6 +46,7 @@ void CheckInvariants(const HeadlessMachine& m) {
 void Snapshot::Take(const HeadlessMachine& m) {
   const Engine& e = m.engine;
   state = e.State();
+  ready = e.Ready();
   tool_color = e.ToolColor();
   background = e.BackgroundColor();
   tool_width = e.ToolWidth();
@@ -73,7 +74,7 @@ std::string Snapshot::Difference(const Snapshot& o) const {
   if (!same(s.X, t.X) || !same(s.Y, t.Y)) return "position";
   if (!same(s.Heading, t.Heading)) return "heading";
   if (s.RotationSense != t.RotationSense || s.ToolOn != t.ToolOn || s.HighSpeed != t.HighSpeed ||
-      s.Ready != t.Ready)
+      ready != o.ready)
     return "machine flags";
   if (tool_color != o.tool_color || background != o.background || tool_width != o.tool_width)
     return "tool or background";

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       m.engine.B_StopClick();
       const VirtualClock& c = m.clock;
       if (c.Active(TimerId::Timer1) || c.Active(TimerId::Timer2) || c.Active(TimerId::Timer3) ||
-          !m.engine.State().Ready || !m.panel.ButtonEnabled(Button::B_Start) ||
+          !m.engine.Ready() || !m.panel.ButtonEnabled(Button::B_Start) ||
           m.panel.ButtonEnabled(Button::B_Stop))
         fuzz::Fail("Stop left the run going");
     }

@@ -71,7 +71,7 @@ class Lockstep {
       }
       Compare("tick " + std::to_string(tick));
       if (::testing::Test::HasFailure() || !a ||
-          (!indexed.clock.Active(TimerId::Timer2) && indexed.engine.State().Ready))
+          (!indexed.clock.Active(TimerId::Timer2) && indexed.engine.Ready()))
         return;
     }
   }

@@ -87,7 +87,7 @@ std::vector<std::string> Observed(const HeadlessMachine& m) {
                                    std::to_string(s.RotationSense),
                                    std::to_string(s.ToolOn),
                                    std::to_string(s.HighSpeed),
-                                   std::to_string(s.Ready),
+                                   std::to_string(e.Ready()),
                                    std::to_string(e.ToolColor()),
                                    std::to_string(e.ToolWidth()),
                                    std::to_string(e.BackgroundColor()),
@@ -129,7 +129,7 @@ TEST(HeadlessRestart, GivesTheMachineOfAFreshStart) {
   used.RB_DClick();
   used.EnterLine("vz 5");
   used.EnterLine("vw 100");
-  ASSERT_FALSE(used.engine.State().Ready);
+  ASSERT_FALSE(used.engine.Ready());
 
   used.Restart();
   used.StartUp();

@@ -333,25 +333,25 @@ TEST_F(RunnerTest, WaitCountsDownInTenths) {
   Load("wt 3\r\nwb 1");
   m.engine.B_StartClick();
   m.clock.Advance(1000);  // line 1 starts the wait
-  EXPECT_FALSE(e().State().Ready);
+  EXPECT_FALSE(e().Ready());
   for (int i = 0; i < 3; ++i) {
     m.clock.Advance(100);
     shown.push_back(LedB());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "0"}));
-  EXPECT_TRUE(e().State().Ready);
+  EXPECT_TRUE(e().Ready());
   EXPECT_FALSE(m.clock.Active(TimerId::Timer4));
 
   // A wait of 0 lasts one tick and shows -1.
   m.RB_DClick();
   m.EnterLine("wt 0");
-  EXPECT_FALSE(e().State().Ready);
+  EXPECT_FALSE(e().Ready());
   ASSERT_TRUE(m.RunUntilReady(1000));
   EXPECT_EQ(LedB(), "-1");
   for (const char* line : {"wt 20001", "wt -1", "wt 1 1"}) {
     m.EnterLine(line);
     EXPECT_TRUE(e().Status().Faulty) << line;
-    EXPECT_TRUE(e().State().Ready) << line;
+    EXPECT_TRUE(e().Ready()) << line;
   }
   m.EnterLine("wt 20000");
   EXPECT_FALSE(e().Status().Faulty);
@@ -364,7 +364,7 @@ TEST_F(RunnerTest, StopDuringAWaitLetsTheCountdownFinish) {
   m.clock.Advance(1000 + 200);
   m.engine.B_StopClick();
   EXPECT_EQ(LedB(), "ABBRUCH" + std::string(13, ' '));
-  EXPECT_TRUE(e().State().Ready);
+  EXPECT_TRUE(e().Ready());
   EXPECT_TRUE(m.clock.Active(TimerId::Timer4));
   m.clock.Advance(100);
   EXPECT_EQ(LedB(), "2");
@@ -515,7 +515,7 @@ TEST_F(RunnerTest, DirectModeSwitchStopsTheRun) {
   m.RB_DClick();
   EXPECT_FALSE(m.clock.Active(TimerId::Timer2));
   EXPECT_TRUE(m.clock.Active(TimerId::Timer4));  // the wait counts on
-  EXPECT_TRUE(e().State().Ready);
+  EXPECT_TRUE(e().Ready());
   EXPECT_FALSE(m.panel.ButtonEnabled(Button::B_Start));
   EXPECT_FALSE(m.panel.ButtonEnabled(Button::B_Stop));
   EXPECT_EQ(LedB(), "Direkt-mode" + std::string(12, ' '));

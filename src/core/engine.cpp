@@ -3,20 +3,18 @@
 namespace zx {
 
 Engine::Engine(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings)
-    : panel_(panel), editor_(editor), timers_(timers), settings_(std::move(settings)) {
+    : panel_(panel),
+      editor_(editor),
+      timers_(timers),
+      settings_(std::move(settings)),
+      machine_(timers, *this) {
   // The code is compared with the lowered argument, so it is kept lowered too.
   settings_.AccessCode = ToLowerAscii(settings_.AccessCode);
 }
 
 void Engine::Restart() {
-  // A newly created sheet: black, white brush, pen of width 1 at (0, 0).
-  sheet_.SetBrush(0);
-  sheet_.Fill();
-  sheet_.SetBrush(kWhite);
-  sheet_.SetPen(0, 1);
-  sheet_.MoveTo({});
-  sheet_.TakeChangedRect();
-  state_ = {};
+  machine_.Restart();
+  ready_ = true;
   status_ = {};
   position_ = {};
   variables_.fill(0);
@@ -29,6 +27,51 @@ void Engine::Restart() {
   loop_stack_.Clear();
   call_stack_.Clear();
   wait_counter_ = 0;
+}
+
+void Engine::ResetMachine() {
+  machine_.Reset();
+  SetCycleTime(100);
+  UpdateStatusDisplay();
+  panel_.SetErrorListColor(kWhite);
+  ready_ = true;
+  LoadKeywordLists();
+}
+
+void Engine::SetCycleTime(std::int32_t value) {
+  if (value <= 0) value = 100;
+  if (value > 2000) value = 2000;
+  timers_.SetInterval(TimerId::ProgramClock, 10 * value);
+}
+
+void Engine::ToolColorChanged(Color color) {
+  panel_.SetToolSwatch(color);
+}
+
+void Engine::BackgroundColorChanged(Color color) {
+  panel_.SetBackgroundSwatch(color);
+}
+
+void Engine::SheetBoundsChecked(bool outside) {
+  panel_.SetErrorListColor(outside ? kRed : kWhite);
+}
+
+void Engine::PoseChanged() {
+  UpdateStatusDisplay();
+}
+
+void Engine::MotionBegan() {
+  panel_.SetEntryEnabled(false);
+  ready_ = false;
+}
+
+void Engine::MotionEnded() {
+  // Direct mode takes the next line once the motion is done.
+  if (direct_mode_) {
+    panel_.SetEntryEnabled(true);
+    panel_.FocusEntry();
+  }
+  ready_ = true;
 }
 
 }  // namespace zx

@@ -11,30 +11,12 @@
 
 #include "core/language/commands.h"
 #include "core/language/parse.h"
+#include "core/machine/machine.h"
 #include "core/machine/sheet.h"
 #include "core/ports.h"
 #include "core/session/machine_texts.h"
 
 namespace zx {
-
-struct MachineState {
-  double X = 0;
-  double Y = 0;
-  double Heading = 90;  // degrees, 0 = up, clockwise, kept in 0..360
-  std::int32_t RotationSense = 1;
-  bool ToolOn = false;
-  bool HighSpeed = false;
-  bool Ready = true;
-  // The motion in progress.
-  double OriginX = 0;
-  double OriginY = 0;
-  double MoveLength = 0;
-  std::int32_t StepIndex = 0;
-  std::int32_t ArcAngle = 0;
-  std::int32_t ArcTarget = 0;
-  std::int32_t RadiusX = 0;
-  std::int32_t RadiusY = 0;
-};
 
 struct LineStatus {
   bool Recognized = false;
@@ -91,10 +73,9 @@ class ConversionError : public std::runtime_error {
 };
 
 inline constexpr int kVariableCount = 100;
-inline constexpr int kDefaultStepMs = 3;
 inline constexpr const char* kApplicationTitle = "Zeichnix 1.0";
 
-class Engine {
+class Engine : private MachineEvents {
  public:
   Engine(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings = {});
 
@@ -129,34 +110,18 @@ class Engine {
   // or saving a program (ApplyLanguage).
   void ShowInterfaceTexts();
 
-  // --- Machine
+  // --- The machine and what the session adds to it
+  // The machine's reset, the program clock's pace, Ready, the displays and
+  // the keyword lists (ResetMachine).
   void ResetMachine();
-  void SwitchToolOn() { state_.ToolOn = true; }
-  void SwitchToolOff() { state_.ToolOn = false; }
-  void SetToolWidth(std::int32_t width);
-  void SetToolColor(std::int32_t red, std::int32_t green, std::int32_t blue);
-  void PaintBackground(std::int32_t red, std::int32_t green, std::int32_t blue);
-  void FillArea(std::int32_t x, std::int32_t y);
+  // The program clock's interval: 10 ms times `value`, 1 to 2000.
   void SetCycleTime(std::int32_t value);
-  void SetSpeed(std::int32_t value);
-  void SetHeading(double heading);
-  void TurnLeft(double angle) { SetHeading(state_.Heading - angle); }
-  void TurnRight(double angle) { SetHeading(state_.Heading + angle); }
-  void CheckSheetBounds();
-  void BeginMotion();
-  void EndMotion();
   void UpdateStatusDisplay();
-
-  // --- Straight moves and arcs
-  void MoveForward(double distance);
-  void MoveBackward(double distance) { MoveForward(-distance); }
-  void MoveToPoint(double x, double y);
-  void StepStraightMove();  // Timer1Timer
-  void FinishStraightMove();
-  void StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_t start,
-                std::int32_t target);
-  void StepArc();  // Timer3Timer
-  void FinishArc();
+  Machine& machine() { return machine_; }
+  const Machine& machine() const { return machine_; }
+  // Set while no move, arc or wait holds the machine; the program clock
+  // runs the next line only then.
+  bool Ready() const { return ready_; }
 
   // --- Program runner
   // The program clock's tick (Timer2Timer): the next line, once the machine is ready.
@@ -178,12 +143,12 @@ class Engine {
   void ExecuteLine(std::string_view line_text);
 
   // --- State, read by the faces and the tests
-  const MachineState& State() const { return state_; }
-  const Sheet& GetSheet() const { return sheet_; }
-  Sheet& GetSheet() { return sheet_; }
-  Color ToolColor() const { return sheet_.PenColor(); }
-  int ToolWidth() const { return sheet_.PenWidth(); }
-  Color BackgroundColor() const { return sheet_.BrushColor(); }
+  const MachineState& State() const { return machine_.State(); }
+  const Sheet& GetSheet() const { return machine_.GetSheet(); }
+  Sheet& GetSheet() { return machine_.GetSheet(); }
+  Color ToolColor() const { return machine_.ToolColor(); }
+  int ToolWidth() const { return machine_.ToolWidth(); }
+  Color BackgroundColor() const { return machine_.BackgroundColor(); }
   const LineStatus& Status() const { return status_; }
   const ProgramPosition& Position() const { return position_; }
   std::int32_t Variable(int number) const { return variables_.at(number - 1); }
@@ -225,11 +190,14 @@ class Engine {
   void EndProgram();
   // The "---"/"+++" errors and full stacks: stop the run and list the line.
   void FlowControlStop(MachineText message);
-  // (X, Y) := the arc point at ArcAngle.
-  void SetArcPoint();
-  // One degree of the arc; true when it reached the target. Animated steps
-  // also turn the heading and refresh the displays.
-  bool ArcStep(bool animated);
+  // What the machine tells: shown on the panel, and Ready.
+  void ToolColorChanged(Color color) override;
+  void BackgroundColorChanged(Color color) override;
+  void SheetBoundsChecked(bool outside) override;
+  void PoseChanged() override;
+  void MotionBegan() override;
+  void MotionEnded() override;
+
   // The keyword lists of "eng" and "deu", which the reset sets.
   void LoadKeywordLists();
 
@@ -238,8 +206,8 @@ class Engine {
   Timers& timers_;
   Settings settings_;
 
-  MachineState state_;
-  Sheet sheet_;
+  Machine machine_;
+  bool ready_ = true;
   LineStatus status_;
   ProgramPosition position_;
   std::array<std::int32_t, kVariableCount> variables_{};

@@ -57,11 +57,11 @@ bool HeadlessMachine::FireUntil(std::int64_t limit_ms, const std::function<bool(
 }
 
 bool HeadlessMachine::RunUntilReady(std::int64_t limit_ms) {
-  return FireUntil(limit_ms, [this] { return engine.State().Ready; });
+  return FireUntil(limit_ms, [this] { return engine.Ready(); });
 }
 
 bool HeadlessMachine::RunUntilEntryReady(std::int64_t limit_ms) {
-  return FireUntil(limit_ms, [this] { return engine.State().Ready && panel.entry_enabled; });
+  return FireUntil(limit_ms, [this] { return engine.Ready() && panel.entry_enabled; });
 }
 
 bool HeadlessMachine::RunProgram(std::int64_t limit_ms) {

@@ -160,7 +160,7 @@ TEST_F(PickingTest, DirectModeAppendsToTheEntryAndSelectsItForEnter) {
   Click({300, 200});
   EXPECT_EQ(Entry()->text(), "fa 300 200");
   EXPECT_EQ(Entry()->selectedText(), "fa 300 200");
-  EXPECT_TRUE(window->engine().State().Ready);  // not run yet
+  EXPECT_TRUE(window->engine().Ready());  // not run yet
 
   QTest::keyClick(Entry(), Qt::Key_Return);
   ASSERT_TRUE(RunUntilReady(60'000));

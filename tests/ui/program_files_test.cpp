@@ -212,7 +212,7 @@ TEST_F(ProgramFilesTest, OpeningWhileAProgramRunsReplacesItsTextAndStopsNothing)
   EXPECT_TRUE(clock.Active(TimerId::Timer1));
   EXPECT_TRUE(clock.Active(TimerId::Timer2));
   EXPECT_EQ(window->engine().Position().CurrentLine, 2);
-  EXPECT_FALSE(window->engine().State().Ready);
+  EXPECT_FALSE(window->engine().Ready());
   EXPECT_EQ(Led("Led_B"), "Programm-mode" + QString(12, u' '));
   ExpectCaptionEndsIn("neu.prg");
 

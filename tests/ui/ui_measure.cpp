@@ -69,8 +69,7 @@ void Enter(MainWindow& window, const char* line) {
 }
 
 void WaitUntilReady(MainWindow& window) {
-  while (!window.engine().State().Ready)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (!window.engine().Ready()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 int Timing(int runs) {

@@ -45,39 +45,39 @@ struct CommandHandlers {
   static void New(Engine& e, const ParsedLine& p) {
     e.ResetMachine();
     if (p.ArgText1 == "s") {
-      e.SetSpeed(0);
+      e.machine_.SetSpeed(0);
       e.SetCycleTime(1);
     }
   }
-  static void ErasePicture(Engine& e, const ParsedLine&) { e.PaintBackground(-1, 0, 0); }
-  static void PenUp(Engine& e, const ParsedLine&) { e.SwitchToolOff(); }
-  static void PenDown(Engine& e, const ParsedLine&) { e.SwitchToolOn(); }
+  static void ErasePicture(Engine& e, const ParsedLine&) { e.machine_.PaintBackground(-1, 0, 0); }
+  static void PenUp(Engine& e, const ParsedLine&) { e.machine_.SwitchToolOff(); }
+  static void PenDown(Engine& e, const ParsedLine&) { e.machine_.SwitchToolOn(); }
   static void PenWidth(Engine& e, const ParsedLine& p) {
     Fault(e, OutOf(p.Arg1, 0, 850));
-    e.SetToolWidth(p.Arg1);
+    e.machine_.SetToolWidth(p.Arg1);
   }
   static bool BadColor(const ParsedLine& p) {
     return OutOf(p.Arg1, 0, 255) || OutOf(p.Arg2, 0, 255) || OutOf(p.Arg3, 0, 255);
   }
   static void PenColor(Engine& e, const ParsedLine& p) {
     Fault(e, BadColor(p));
-    if (!e.status_.Faulty) e.SetToolColor(p.Arg1, p.Arg2, p.Arg3);
+    if (!e.status_.Faulty) e.machine_.SetToolColor(p.Arg1, p.Arg2, p.Arg3);
   }
   static void BackgroundColor(Engine& e, const ParsedLine& p) {
     Fault(e, BadColor(p));
-    if (!e.status_.Faulty) e.PaintBackground(p.Arg1, p.Arg2, p.Arg3);
+    if (!e.status_.Faulty) e.machine_.PaintBackground(p.Arg1, p.Arg2, p.Arg3);
   }
-  static void Fill(Engine& e, const ParsedLine& p) { e.FillArea(p.Arg1, p.Arg2); }
+  static void Fill(Engine& e, const ParsedLine& p) { e.machine_.FillArea(p.Arg1, p.Arg2); }
   static void RotationSense(Engine& e, const ParsedLine& p) {
-    if (p.ArgText1 == "l") e.state_.RotationSense = -1;
-    if (p.ArgText1 == "r") e.state_.RotationSense = 1;
+    if (p.ArgText1 == "l") e.machine_.State().RotationSense = -1;
+    if (p.ArgText1 == "r") e.machine_.State().RotationSense = 1;
     e.UpdateStatusDisplay();
   }
   static void CycleTime(Engine& e, const ParsedLine& p) {
     Fault(e, OutOf(p.Arg1, 1, 2000));
     e.SetCycleTime(p.Arg1);
   }
-  static void Rate(Engine& e, const ParsedLine& p) { e.SetSpeed(p.Arg1); }
+  static void Rate(Engine& e, const ParsedLine& p) { e.machine_.SetSpeed(p.Arg1); }
 
   // --- Rewriting the program text.
 
@@ -167,74 +167,75 @@ struct CommandHandlers {
   // --- Moving, turning and placing the tool; each acts whether its line is
   // faulty or not.
 
-  static void MoveTo(Engine& e, const ParsedLine& p) { e.MoveToPoint(p.Arg1, p.Arg2); }
-  static void MoveToX(Engine& e, const ParsedLine& p) { e.MoveToPoint(p.Arg1, e.state_.Y); }
-  static void MoveToY(Engine& e, const ParsedLine& p) { e.MoveToPoint(e.state_.X, p.Arg1); }
-  static void Direction(Engine& e, const ParsedLine& p) { e.SetHeading(p.Arg1); }
+  static void MoveTo(Engine& e, const ParsedLine& p) { e.machine_.MoveToPoint(p.Arg1, p.Arg2); }
+  static void MoveToX(Engine& e, const ParsedLine& p) {
+    e.machine_.MoveToPoint(p.Arg1, e.machine_.State().Y);
+  }
+  static void MoveToY(Engine& e, const ParsedLine& p) {
+    e.machine_.MoveToPoint(e.machine_.State().X, p.Arg1);
+  }
+  static void Direction(Engine& e, const ParsedLine& p) { e.machine_.SetHeading(p.Arg1); }
   // Circle, ellipse, circular arc, elliptic arc or dot; any other combination
   // does nothing and is not faulty.
   static void Circle(Engine& e, const ParsedLine& p) {
-    const MachineState& s = e.state_;
+    const MachineState& s = e.machine_.State();
     const bool text2 = Present(p.ArgText2);
     const bool text3 = Present(p.ArgText3);
     const bool text4 = Present(p.ArgText4);
     if (p.Arg1 > 0 && !text2 && !text3 && !text4) {
       const std::int32_t start = RoundToInt32(s.Heading - s.RotationSense * 90);
-      e.StartArc(p.Arg1, p.Arg1, start, start);
+      e.machine_.StartArc(p.Arg1, p.Arg1, start, start);
     } else if (p.Arg1 > 0 && p.Arg2 > 0 && !text3 && !text4) {
       // 90 whatever the rotation sense: both senses start at the same point.
       const std::int32_t start = RoundToInt32(s.Heading - 90);
-      e.StartArc(p.Arg1, p.Arg2, start, start);
+      e.machine_.StartArc(p.Arg1, p.Arg2, start, start);
     } else if (p.Arg1 > 0 && p.Arg2 > 0 && text3 && !text4) {
-      e.StartArc(p.Arg1, p.Arg1, p.Arg2, p.Arg3);
+      e.machine_.StartArc(p.Arg1, p.Arg1, p.Arg2, p.Arg3);
     } else if (p.Arg1 > 0 && p.Arg2 > 0 && text4) {
-      e.StartArc(p.Arg1, p.Arg2, p.Arg3, p.Arg4);
-    } else if (p.Arg1 == 0 && !text2 && !text3 && !text4 && s.ToolOn) {
-      // From just above and left of the point, so a whole-numbered position
-      // gives a line of no length: a round dot when wide, nothing when thin.
-      e.sheet_.MoveTo({RoundToPixel(s.X - 0.01), RoundToPixel(s.Y - 0.01)});
-      e.sheet_.LineTo({RoundToPixel(s.X), RoundToPixel(s.Y)});
+      e.machine_.StartArc(p.Arg1, p.Arg2, p.Arg3, p.Arg4);
+    } else if (p.Arg1 == 0 && !text2 && !text3 && !text4) {
+      e.machine_.DrawDot();
     }
   }
   static void Place(Engine& e, const ParsedLine& p) {
-    e.state_.X = p.Arg1;
-    e.state_.Y = p.Arg2;
+    e.machine_.State().X = p.Arg1;
+    e.machine_.State().Y = p.Arg2;
   }
-  static void PlaceX(Engine& e, const ParsedLine& p) { e.state_.X = p.Arg1; }
-  static void PlaceY(Engine& e, const ParsedLine& p) { e.state_.Y = p.Arg1; }
+  static void PlaceX(Engine& e, const ParsedLine& p) { e.machine_.State().X = p.Arg1; }
+  static void PlaceY(Engine& e, const ParsedLine& p) { e.machine_.State().Y = p.Arg1; }
   static void MoveBy(Engine& e, const ParsedLine& p) {
-    e.MoveToPoint(e.state_.X + p.Arg1, e.state_.Y + p.Arg2);
+    e.machine_.MoveToPoint(e.machine_.State().X + p.Arg1, e.machine_.State().Y + p.Arg2);
   }
   static void MoveByX(Engine& e, const ParsedLine& p) {
-    e.MoveToPoint(e.state_.X + p.Arg1, e.state_.Y);
+    e.machine_.MoveToPoint(e.machine_.State().X + p.Arg1, e.machine_.State().Y);
   }
   static void MoveByY(Engine& e, const ParsedLine& p) {
-    e.MoveToPoint(e.state_.X, e.state_.Y + p.Arg1);
+    e.machine_.MoveToPoint(e.machine_.State().X, e.machine_.State().Y + p.Arg1);
   }
-  static void TurnLeft(Engine& e, const ParsedLine& p) { e.TurnLeft(p.Arg1); }
-  static void TurnRight(Engine& e, const ParsedLine& p) { e.TurnRight(p.Arg1); }
-  static void Forward(Engine& e, const ParsedLine& p) { e.MoveForward(p.Arg1); }
-  static void Backward(Engine& e, const ParsedLine& p) { e.MoveBackward(p.Arg1); }
+  static void TurnLeft(Engine& e, const ParsedLine& p) { e.machine_.TurnLeft(p.Arg1); }
+  static void TurnRight(Engine& e, const ParsedLine& p) { e.machine_.TurnRight(p.Arg1); }
+  static void Forward(Engine& e, const ParsedLine& p) { e.machine_.MoveForward(p.Arg1); }
+  static void Backward(Engine& e, const ParsedLine& p) { e.machine_.MoveBackward(p.Arg1); }
   // "br" (sense +1) and "bl" (sense -1): an arc around the centre `radius`
   // to that side of the direction of travel, turning the heading by `angle`.
   static void ArcAlong(Engine& e, std::int32_t sense, std::int32_t radius, std::int32_t angle) {
-    MachineState& s = e.state_;
+    MachineState& s = e.machine_.State();
     s.RotationSense = sense;
     const double heading = Radians(s.Heading);
     s.X += sense * std::cos(heading) * radius;
     s.Y += sense * std::sin(heading) * radius;
     const double start = s.Heading - sense * 90.0;
-    e.StartArc(radius, radius, ArcAngleArgument(start),
-               ArcAngleArgument(start + static_cast<double>(sense) * angle));
+    e.machine_.StartArc(radius, radius, ArcAngleArgument(start),
+                        ArcAngleArgument(start + static_cast<double>(sense) * angle));
   }
   static void ArcRight(Engine& e, const ParsedLine& p) { ArcAlong(e, 1, p.Arg1, p.Arg2); }
   static void ArcLeft(Engine& e, const ParsedLine& p) { ArcAlong(e, -1, p.Arg1, p.Arg2); }
   static void Shift(Engine& e, const ParsedLine& p) {
-    e.state_.X += p.Arg1;
-    e.state_.Y += p.Arg2;
+    e.machine_.State().X += p.Arg1;
+    e.machine_.State().Y += p.Arg2;
   }
-  static void ShiftX(Engine& e, const ParsedLine& p) { e.state_.X += p.Arg1; }
-  static void ShiftY(Engine& e, const ParsedLine& p) { e.state_.Y += p.Arg1; }
+  static void ShiftX(Engine& e, const ParsedLine& p) { e.machine_.State().X += p.Arg1; }
+  static void ShiftY(Engine& e, const ParsedLine& p) { e.machine_.State().Y += p.Arg1; }
 
   // --- The author credit and the professional mode.
 

@@ -18,13 +18,13 @@ void Engine::OnTimer(TimerId id) {
   Guarded([&] {
     switch (id) {
       case TimerId::StraightMoveStep:
-        StepStraightMove();
+        machine_.StepStraightMove();
         break;
       case TimerId::ProgramClock:
         ProgramClockTick();
         break;
       case TimerId::ArcStep:
-        StepArc();
+        machine_.StepArc();
         break;
       case TimerId::WaitCountdown:
         CountDownWait();
@@ -50,7 +50,7 @@ void Engine::B_StartClick() {
 }
 
 void Engine::ProgramClockTick() {
-  if (!state_.Ready) return;
+  if (!ready_) return;
   position_.CurrentLine =
       position_.CurrentLine == INT32_MAX ? INT32_MAX : position_.CurrentLine + 1;
   const int index = position_.CurrentLine - 1;
@@ -91,9 +91,8 @@ void Engine::EndProgram() {
 
 void Engine::HaltProgram(const std::string& message) {
   timers_.Stop(TimerId::ProgramClock);
-  timers_.Stop(TimerId::StraightMoveStep);
-  timers_.Stop(TimerId::ArcStep);
-  state_.Ready = true;
+  machine_.StopStepping();
+  ready_ = true;
   panel_.SetButtonEnabled(Button::B_Stop, false);
   // Direct mode has nothing to start: a flow-control error typed there keeps Start off.
   panel_.SetButtonEnabled(Button::B_Start, !direct_mode_);
@@ -119,7 +118,7 @@ void Engine::RE_ProgrammKeyPress(int /*key*/) {
 }
 
 void Engine::StartWait(std::int32_t tenths) {
-  state_.Ready = false;
+  ready_ = false;
   wait_counter_ = tenths;
   timers_.Start(TimerId::WaitCountdown);
 }
@@ -132,7 +131,7 @@ void Engine::CountDownWait() {
     // A countdown left over from a stopped run must not release the machine
     // in the middle of a move or arc that began since; that one ends itself.
     if (!timers_.Active(TimerId::StraightMoveStep) && !timers_.Active(TimerId::ArcStep))
-      state_.Ready = true;
+      ready_ = true;
   }
 }
 
@@ -167,11 +166,10 @@ void Engine::SelectProgramMode() {
 
 void Engine::SelectDirectMode() {
   direct_mode_ = true;
-  timers_.Stop(TimerId::StraightMoveStep);
+  machine_.StopStepping();
   timers_.Stop(TimerId::ProgramClock);
-  timers_.Stop(TimerId::ArcStep);
   // A wait goes on counting down, but no longer holds the machine.
-  state_.Ready = true;
+  ready_ = true;
   panel_.SetButtonEnabled(Button::B_Stop, false);
   panel_.SetButtonEnabled(Button::B_Start, false);
   panel_.ShowMode(true);

@@ -65,8 +65,9 @@ void Panel::ShowStatus(const StatusValues& values) {
 }
 
 void Engine::UpdateStatusDisplay() {
-  panel_.ShowStatus({state_.X, state_.Y, state_.Heading, state_.RotationSense, state_.ToolOn,
-                     state_.HighSpeed, professional_mode_, german_ui_});
+  const MachineState& s = machine_.State();
+  panel_.ShowStatus({s.X, s.Y, s.Heading, s.RotationSense, s.ToolOn, s.HighSpeed,
+                     professional_mode_, german_ui_});
 }
 
 }  // namespace zx
