@@ -13,7 +13,7 @@ void Fail(const std::string& what) {
 }
 
 void CheckInvariants(const HeadlessMachine& m) {
-  const Engine& e = m.engine;
+  const Session& e = m.session;
   const MachineState& s = e.State();
   auto require = [](bool holds, const char* what) {
     if (!holds) Fail(what);
@@ -39,12 +39,12 @@ void CheckInvariants(const HeadlessMachine& m) {
   for (TimerId id : {TimerId::Timer1, TimerId::Timer3})
     require(c.Interval(id) >= 1 && c.Interval(id) <= 50, "step interval outside 1..50 ms");
   require(m.panel.ButtonEnabled(Button::B_Start) != c.Active(TimerId::Timer2) ||
-              (m.engine.DirectMode() && !c.Active(TimerId::Timer2)),
+              (m.session.DirectMode() && !c.Active(TimerId::Timer2)),
           "Start enabled while the program clock runs, or disabled while it does not");
 }
 
 void Snapshot::Take(const HeadlessMachine& m) {
-  const Engine& e = m.engine;
+  const Session& e = m.session;
   state = e.State();
   ready = e.Ready();
   tool_color = e.ToolColor();
@@ -98,7 +98,7 @@ HeadlessMachine& FuzzMachine::Fresh() {
   ticks_ = 0;
   m_.clock.SetTickHandler([this](TimerId id) {
     ++ticks_;
-    m_.engine.OnTimer(id);
+    m_.session.OnTimer(id);
     CheckInvariants(m_);
   });
   m_.interrupt = [this] { return Spent(); };

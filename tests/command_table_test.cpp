@@ -44,9 +44,9 @@ TEST(CommandTable, EngAndDeuTranslateEveryKeywordIntoItsPartner) {
   HeadlessMachine m;
   m.StartUp();
   m.editor.SetText(german + untranslated);
-  m.engine.RunLineGuarded("eng");
+  m.session.RunLineGuarded("eng");
   EXPECT_EQ(m.editor.Text(), english + untranslated);
-  m.engine.RunLineGuarded("deu");
+  m.session.RunLineGuarded("deu");
   EXPECT_EQ(m.editor.Text(), german + untranslated);
 }
 
@@ -62,13 +62,13 @@ TEST(CommandTable, TheArgumentShapeMakesALineFaulty) {
     HeadlessMachine m;
     m.StartUp();
     if (command.shape.most < 4) {
-      m.engine.RunLineGuarded(line_with(command.shape.most + 1));
-      EXPECT_TRUE(m.engine.Status().Recognized) << command.german;
-      EXPECT_TRUE(m.engine.Status().Faulty) << command.german << " with too many arguments";
+      m.session.RunLineGuarded(line_with(command.shape.most + 1));
+      EXPECT_TRUE(m.session.Status().Recognized) << command.german;
+      EXPECT_TRUE(m.session.Status().Faulty) << command.german << " with too many arguments";
     }
     if (command.shape.required > 0) {
-      m.engine.RunLineGuarded(line_with(command.shape.required - 1));
-      EXPECT_TRUE(m.engine.Status().Faulty) << command.german << " with too few arguments";
+      m.session.RunLineGuarded(line_with(command.shape.required - 1));
+      EXPECT_TRUE(m.session.Status().Faulty) << command.german << " with too few arguments";
     }
   }
 }

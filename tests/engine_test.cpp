@@ -21,16 +21,16 @@ class EngineTest : public ::testing::Test {
 
   // A line typed in direct mode and confirmed with Enter.
   void Direct(const std::string& line) {
-    if (!m.engine.DirectMode()) m.RB_DClick();
+    if (!m.session.DirectMode()) m.RB_DClick();
     m.EnterLine(line);
   }
   bool AllPixels(Color color) const {
-    for (Color c : m.engine.GetSheet().Pixels())
+    for (Color c : m.session.GetSheet().Pixels())
       if (c != color) return false;
     return true;
   }
   std::string Text(Display d) const { return m.panel.Text(d); }
-  Engine& e() { return m.engine; }
+  Session& e() { return m.session; }
 
   HeadlessMachine m;
 };
@@ -250,19 +250,19 @@ struct CommandCase {
 };
 
 bool Width(const HeadlessMachine& m, int w) {
-  return m.engine.ToolWidth() == w;
+  return m.session.ToolWidth() == w;
 }
 bool ToolColorIs(const HeadlessMachine& m, Color c) {
-  return m.engine.ToolColor() == c;
+  return m.session.ToolColor() == c;
 }
 bool StepMs(const HeadlessMachine& m, int ms) {
-  return m.clock.Interval(TimerId::Timer1) == ms && !m.engine.State().HighSpeed;
+  return m.clock.Interval(TimerId::Timer1) == ms && !m.session.State().HighSpeed;
 }
 bool ClockMs(const HeadlessMachine& m, int ms) {
   return m.clock.Interval(TimerId::Timer2) == ms;
 }
 bool Sheet0(const HeadlessMachine& m, Color c) {
-  return m.engine.GetSheet().PixelAt(0, 0) == c && m.engine.GetSheet().PixelAt(850, 600) == c;
+  return m.session.GetSheet().PixelAt(0, 0) == c && m.session.GetSheet().PixelAt(850, 600) == c;
 }
 
 TEST_F(EngineTest, SettingCommands) {
@@ -282,19 +282,19 @@ TEST_F(EngineTest, SettingCommands) {
       {"wf $ff x0 0x0", false, [](auto& m) { return ToolColorIs(m, 255); }},
       {"hf 0 0 0", false, [](auto& m) { return Sheet0(m, 0) && m.panel.background_swatch == 0; }},
       {"bc 1 2", true, [](auto& m) { return Sheet0(m, kResetBackground); }},
-      {"hf 0 0 256", true, [](auto& m) { return m.engine.BackgroundColor() == kResetBackground; }},
+      {"hf 0 0 256", true, [](auto& m) { return m.session.BackgroundColor() == kResetBackground; }},
       {"lb", false, [](auto& m) { return Sheet0(m, kResetBackground); }},
       {"ep 1", true, [](auto& m) { return Sheet0(m, kResetBackground); }},
       {"lb 1 2", true, [](auto& m) { return Sheet0(m, kResetBackground); }},
-      {"we", false, [](auto& m) { return m.engine.State().ToolOn; }},
-      {"we 1", true, [](auto& m) { return m.engine.State().ToolOn; }},
-      {"pd", false, [](auto& m) { return m.engine.State().ToolOn; }},
-      {"wa x", true, [](auto& m) { return !m.engine.State().ToolOn; }},
-      {"pu", false, [](auto& m) { return !m.engine.State().ToolOn; }},
-      {"ds x", false, [](auto& m) { return m.engine.State().RotationSense == 1; }},
-      {"ds", false, [](auto& m) { return m.engine.State().RotationSense == 1; }},
-      {"ds l r", true, [](auto& m) { return m.engine.State().RotationSense == -1; }},
-      {"RS L", false, [](auto& m) { return m.engine.State().RotationSense == -1; }},
+      {"we", false, [](auto& m) { return m.session.State().ToolOn; }},
+      {"we 1", true, [](auto& m) { return m.session.State().ToolOn; }},
+      {"pd", false, [](auto& m) { return m.session.State().ToolOn; }},
+      {"wa x", true, [](auto& m) { return !m.session.State().ToolOn; }},
+      {"pu", false, [](auto& m) { return !m.session.State().ToolOn; }},
+      {"ds x", false, [](auto& m) { return m.session.State().RotationSense == 1; }},
+      {"ds", false, [](auto& m) { return m.session.State().RotationSense == 1; }},
+      {"ds l r", true, [](auto& m) { return m.session.State().RotationSense == -1; }},
+      {"RS L", false, [](auto& m) { return m.session.State().RotationSense == -1; }},
       {"bt 0", true, [](auto& m) { return ClockMs(m, 1000); }},
       {"bt 1", false, [](auto& m) { return ClockMs(m, 10); }},
       {"bt 2000", false, [](auto& m) { return ClockMs(m, 20000); }},
@@ -303,22 +303,22 @@ TEST_F(EngineTest, SettingCommands) {
       {"vz -7", false, [](auto& m) { return StepMs(m, 7); }},
       {"vz 99", false, [](auto& m) { return StepMs(m, 50); }},
       {"rt 1", false, [](auto& m) { return StepMs(m, 1); }},
-      {"vz", false, [](auto& m) { return m.engine.State().HighSpeed; }},
-      {"vz 0", false, [](auto& m) { return m.engine.State().HighSpeed; }},
+      {"vz", false, [](auto& m) { return m.session.State().HighSpeed; }},
+      {"vz 0", false, [](auto& m) { return m.session.State().HighSpeed; }},
       {"vz 1 2", true, [](auto& m) { return StepMs(m, 1); }},
       {"neu x", false, [](auto& m) { return StepMs(m, 3) && ClockMs(m, 1000); }},
-      {"NEU S", false, [](auto& m) { return m.engine.State().HighSpeed && ClockMs(m, 10); }},
-      {"new s 1", true, [](auto& m) { return m.engine.State().HighSpeed && ClockMs(m, 10); }},
-      {"profi KWZ", false, [](auto& m) { return m.engine.ProfessionalMode(); }},
-      {"profi kwz 1", true, [](auto& m) { return m.engine.ProfessionalMode(); }},
-      {"profi", false, [](auto& m) { return !m.engine.ProfessionalMode(); }},
-      {"profi abc", false, [](auto& m) { return !m.engine.ProfessionalMode(); }},
+      {"NEU S", false, [](auto& m) { return m.session.State().HighSpeed && ClockMs(m, 10); }},
+      {"new s 1", true, [](auto& m) { return m.session.State().HighSpeed && ClockMs(m, 10); }},
+      {"profi KWZ", false, [](auto& m) { return m.session.ProfessionalMode(); }},
+      {"profi kwz 1", true, [](auto& m) { return m.session.ProfessionalMode(); }},
+      {"profi", false, [](auto& m) { return !m.session.ProfessionalMode(); }},
+      {"profi abc", false, [](auto& m) { return !m.session.ProfessionalMode(); }},
   };
   for (const CommandCase& c : cases) {
     HeadlessMachine fresh;
     fresh.StartUp();
-    fresh.engine.RunLineGuarded(c.line);
-    const LineStatus& status = fresh.engine.Status();
+    fresh.session.RunLineGuarded(c.line);
+    const LineStatus& status = fresh.session.Status();
     EXPECT_TRUE(status.Recognized) << c.line;
     EXPECT_EQ(status.Faulty, c.faulty) << c.line;
     EXPECT_EQ(fresh.panel.errors.size(), c.faulty ? 1u : 0u) << c.line;
@@ -424,10 +424,10 @@ TEST_F(EngineTest, BadVariableNumberEndsTheEvaluationWithTheConversionError) {
     ASSERT_EQ(fresh.panel.messages.size(), 1u) << c.line;
     EXPECT_EQ(fresh.panel.messages[0].text, c.message);
     EXPECT_TRUE(fresh.panel.messages[0].error_report);
-    EXPECT_EQ(fresh.engine.ToolWidth(), 3) << c.line;  // no command ran
-    EXPECT_FALSE(fresh.engine.Status().Recognized);
-    EXPECT_FALSE(fresh.engine.Status().Faulty);
-    EXPECT_FALSE(fresh.engine.Status().IsComment);
+    EXPECT_EQ(fresh.session.ToolWidth(), 3) << c.line;  // no command ran
+    EXPECT_FALSE(fresh.session.Status().Recognized);
+    EXPECT_FALSE(fresh.session.Status().Faulty);
+    EXPECT_FALSE(fresh.session.Status().IsComment);
     EXPECT_EQ(fresh.panel.Text(Display::Led_X), "untouched");  // nothing refreshed
     EXPECT_FALSE(fresh.panel.entry_selected);                  // the handler's last step is skipped
   }

@@ -22,10 +22,10 @@ class MotionTest : public ::testing::Test {
  protected:
   void SetUp() override { m.StartUp(); }
 
-  Engine& e() { return m.engine; }
-  const MachineState& s() const { return m.engine.State(); }
-  const Motion& motion() const { return m.engine.machine().CurrentMotion(); }
-  void Run(const std::string& line) { m.engine.RunLineGuarded(line); }
+  Session& e() { return m.session; }
+  const MachineState& s() const { return m.session.State(); }
+  const Motion& motion() const { return m.session.machine().CurrentMotion(); }
+  void Run(const std::string& line) { m.session.RunLineGuarded(line); }
   // Runs each line and lets its motion end before the next.
   void RunAll(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
@@ -44,15 +44,15 @@ class MotionTest : public ::testing::Test {
   // A motion that never ends stops at a million ticks.
   int Ticks() {
     int ticks = 0;
-    while (!m.engine.Ready() && ticks < 1'000'000 && m.clock.FireNext(m.clock.Now() + 1000))
+    while (!m.session.Ready() && ticks < 1'000'000 && m.clock.FireNext(m.clock.Now() + 1000))
       ++ticks;
     return ticks;
   }
   bool Painted(std::int64_t x, std::int64_t y) const {
-    return m.engine.GetSheet().PixelAt(x, y) == m.engine.ToolColor();
+    return m.session.GetSheet().PixelAt(x, y) == m.session.ToolColor();
   }
   bool Blank(std::int64_t x, std::int64_t y) const {
-    return m.engine.GetSheet().PixelAt(x, y) == kResetBackground;
+    return m.session.GetSheet().PixelAt(x, y) == kResetBackground;
   }
   bool Stepping() const {
     return m.clock.Active(TimerId::Timer1) || m.clock.Active(TimerId::Timer3);
@@ -67,7 +67,7 @@ class MotionTest : public ::testing::Test {
 TEST_F(MotionTest, ForwardMoveStepsOnePixelPerTickInVirtualTime) {
   RunAll({"we", "sa 100 100"});
   Run("vw 50");
-  EXPECT_FALSE(m.engine.Ready());
+  EXPECT_FALSE(m.session.Ready());
   EXPECT_EQ(s().X, 100);  // the command only starts the move
 
   m.clock.Advance(3 * 10);
@@ -75,12 +75,12 @@ TEST_F(MotionTest, ForwardMoveStepsOnePixelPerTickInVirtualTime) {
   EXPECT_EQ(Text(Display::Led_X), "X 110");  // every step refreshes the displays
   EXPECT_TRUE(Painted(111, 100));
   EXPECT_TRUE(Blank(112, 100));  // the line grows with the tool
-  EXPECT_FALSE(m.engine.Ready());
+  EXPECT_FALSE(m.session.Ready());
 
   m.clock.Advance(3 * 40);  // after 50 ticks of 3 ms
   EXPECT_NEAR(s().X, 150, 1e-9);
   EXPECT_NEAR(s().Y, 100, 1e-9);
-  EXPECT_TRUE(m.engine.Ready());
+  EXPECT_TRUE(m.session.Ready());
   EXPECT_FALSE(Stepping());
 
   Run("rw 20");
@@ -93,7 +93,7 @@ TEST_F(MotionTest, MoveToPointTurnsTowardsTheTargetAndRecomputesFromTheOrigin) {
   RunAll({"we", "wb 1", "sa 100 100"});
   e().machine().MoveToPoint(300, 200);
   EXPECT_NEAR(s().Heading, 116.565, 1e-3);
-  EXPECT_FALSE(m.engine.Ready());
+  EXPECT_FALSE(m.session.Ready());
 
   ASSERT_TRUE(m.clock.FireNext(m.clock.Now() + 3));
   EXPECT_NEAR(s().X, 100.893, 1e-3);
@@ -153,7 +153,7 @@ TEST_F(MotionTest, RequestsOfNoLengthChangeNothing) {
     EXPECT_EQ(s().X, x) << line;
     EXPECT_EQ(s().Y, 10) << line;
     EXPECT_EQ(s().Heading, 33) << line;
-    EXPECT_TRUE(m.engine.Ready()) << line;
+    EXPECT_TRUE(m.session.Ready()) << line;
     EXPECT_FALSE(Stepping()) << line;
     EXPECT_FALSE(e().Status().Faulty) << line;
   }
@@ -233,23 +233,23 @@ TEST_F(MotionTest, PlacingCommandsNeitherDrawNorCheckBounds) {
     for (const Case& c : cases) {
       HeadlessMachine fresh;
       fresh.StartUp();
-      fresh.engine.RunLineGuarded("we");
-      fresh.engine.RunLineGuarded("fa 400 300");
+      fresh.session.RunLineGuarded("we");
+      fresh.session.RunLineGuarded("fa 400 300");
       ASSERT_TRUE(fresh.RunUntilReady(100'000));
-      fresh.engine.RunLineGuarded("sa 400 300");
-      const std::vector<Color> before = fresh.engine.GetSheet().Pixels();
-      const Pixel pen = fresh.engine.GetSheet().PenPosition();
-      const double heading = fresh.engine.State().Heading;
+      fresh.session.RunLineGuarded("sa 400 300");
+      const std::vector<Color> before = fresh.session.GetSheet().Pixels();
+      const Pixel pen = fresh.session.GetSheet().PenPosition();
+      const double heading = fresh.session.State().Heading;
       fresh.panel.error_list_color = colour;
 
-      fresh.engine.RunLineGuarded(c.line);
-      EXPECT_EQ(fresh.engine.Status().Faulty, c.faulty) << c.line;
-      EXPECT_EQ(fresh.engine.State().X, c.x) << c.line;
-      EXPECT_EQ(fresh.engine.State().Y, c.y) << c.line;
-      EXPECT_EQ(fresh.engine.State().Heading, heading) << c.line;
-      EXPECT_TRUE(fresh.engine.Ready()) << c.line;
-      EXPECT_EQ(fresh.engine.GetSheet().PenPosition(), pen) << c.line;
-      EXPECT_EQ(fresh.engine.GetSheet().Pixels(), before) << c.line;
+      fresh.session.RunLineGuarded(c.line);
+      EXPECT_EQ(fresh.session.Status().Faulty, c.faulty) << c.line;
+      EXPECT_EQ(fresh.session.State().X, c.x) << c.line;
+      EXPECT_EQ(fresh.session.State().Y, c.y) << c.line;
+      EXPECT_EQ(fresh.session.State().Heading, heading) << c.line;
+      EXPECT_TRUE(fresh.session.Ready()) << c.line;
+      EXPECT_EQ(fresh.session.GetSheet().PenPosition(), pen) << c.line;
+      EXPECT_EQ(fresh.session.GetSheet().Pixels(), before) << c.line;
       EXPECT_EQ(fresh.panel.error_list_color, colour) << c.line;
     }
   }
@@ -267,9 +267,9 @@ TEST_F(MotionTest, EndOfMotionGivesTheEntryBackOnlyInDirectMode) {
       fresh.StartUp();
       if (direct) fresh.RB_DClick();
       fresh.panel.entry_text = line;
-      fresh.engine.E_DirektmodeKeyDown(13);
+      fresh.session.E_DirektmodeKeyDown(13);
       EXPECT_FALSE(fresh.panel.entry_enabled) << line;
-      EXPECT_FALSE(fresh.engine.Ready()) << line;
+      EXPECT_FALSE(fresh.session.Ready()) << line;
       fresh.panel.entry_focused = false;
       ASSERT_TRUE(fresh.RunUntilReady(100'000)) << line;
       EXPECT_EQ(fresh.panel.entry_enabled, direct) << line;
@@ -283,7 +283,7 @@ TEST_F(MotionTest, HighSpeedFinishesInsideTheCall) {
   RunAll({"vz 0", "we", "sa 100 100"});
   m.panel.displays.fill("untouched");
   e().machine().MoveToPoint(300, 200);
-  EXPECT_TRUE(m.engine.Ready());
+  EXPECT_TRUE(m.session.Ready());
   EXPECT_FALSE(Stepping());
   EXPECT_NEAR(s().X, 300, 1e-9);
   EXPECT_NEAR(s().Y, 200, 1e-9);
@@ -293,7 +293,7 @@ TEST_F(MotionTest, HighSpeedFinishesInsideTheCall) {
 
   m.panel.displays.fill("untouched");
   e().machine().StartArc(50, 50, 0, 90);
-  EXPECT_TRUE(m.engine.Ready());
+  EXPECT_TRUE(m.session.Ready());
   EXPECT_FALSE(Stepping());
   EXPECT_EQ(motion().ArcAngle, 90);
   EXPECT_EQ(s().Heading, 180);
@@ -434,26 +434,26 @@ TEST_F(MotionTest, AnimatedArcsMatchHighSpeedArcs) {
     HeadlessMachine animated, fast;
     for (HeadlessMachine* machine : {&animated, &fast}) {
       machine->StartUp();
-      machine->engine.RunLineGuarded("we");
-      machine->engine.RunLineGuarded("sa 400 300");
-      if (machine == &fast) machine->engine.RunLineGuarded("vz 0");
+      machine->session.RunLineGuarded("we");
+      machine->session.RunLineGuarded("sa 400 300");
+      if (machine == &fast) machine->session.RunLineGuarded("vz 0");
       for (const std::string& line : program) {
-        machine->engine.RunLineGuarded(line);
+        machine->session.RunLineGuarded(line);
         ASSERT_TRUE(machine->RunUntilReady(100'000)) << line;
       }
     }
-    const MachineState& a = animated.engine.State();
-    const MachineState& f = fast.engine.State();
+    const MachineState& a = animated.session.State();
+    const MachineState& f = fast.session.State();
     const std::string name = program.back();
     EXPECT_EQ(a.X, f.X) << name;
     EXPECT_EQ(a.Y, f.Y) << name;
     EXPECT_EQ(a.Heading, f.Heading) << name;
-    EXPECT_EQ(animated.engine.machine().CurrentMotion().ArcAngle,
-              fast.engine.machine().CurrentMotion().ArcAngle)
+    EXPECT_EQ(animated.session.machine().CurrentMotion().ArcAngle,
+              fast.session.machine().CurrentMotion().ArcAngle)
         << name;
     EXPECT_EQ(a.RotationSense, f.RotationSense) << name;
     EXPECT_EQ(animated.panel.error_list_color, fast.panel.error_list_color) << name;
-    EXPECT_TRUE(animated.engine.GetSheet().Pixels() == fast.engine.GetSheet().Pixels()) << name;
+    EXPECT_TRUE(animated.session.GetSheet().Pixels() == fast.session.GetSheet().Pixels()) << name;
   }
 }
 
@@ -505,16 +505,16 @@ TEST_F(MotionTest, MotionCommandsActEvenWhenFaulty) {
   for (const Case& c : cases) {
     HeadlessMachine fresh;
     fresh.StartUp();
-    fresh.engine.RunLineGuarded("sa 100 100");
-    fresh.engine.RunLineGuarded(c.line);
-    const LineStatus status = fresh.engine.Status();
+    fresh.session.RunLineGuarded("sa 100 100");
+    fresh.session.RunLineGuarded(c.line);
+    const LineStatus status = fresh.session.Status();
     ASSERT_TRUE(fresh.RunUntilReady(100'000)) << c.line;
     EXPECT_TRUE(status.Recognized) << c.line;
     EXPECT_EQ(status.Faulty, c.faulty) << c.line;
     EXPECT_EQ(fresh.panel.errors.size(), c.faulty ? 1u : 0u) << c.line;
-    EXPECT_NEAR(fresh.engine.State().X, c.x, 1e-6) << c.line;
-    EXPECT_NEAR(fresh.engine.State().Y, c.y, 1e-6) << c.line;
-    EXPECT_NEAR(fresh.engine.State().Heading, c.heading, 1e-3) << c.line;
+    EXPECT_NEAR(fresh.session.State().X, c.x, 1e-6) << c.line;
+    EXPECT_NEAR(fresh.session.State().Y, c.y, 1e-6) << c.line;
+    EXPECT_NEAR(fresh.session.State().Heading, c.heading, 1e-3) << c.line;
   }
 }
 
@@ -552,16 +552,16 @@ TEST_F(MotionTest, CircleCommandForms) {
   for (const Case& c : cases) {
     HeadlessMachine fresh;
     fresh.StartUp();
-    for (const std::string& line : c.setup) fresh.engine.RunLineGuarded(line);
-    fresh.engine.RunLineGuarded("sa 400 300");
-    fresh.engine.RunLineGuarded(c.line);
-    const MachineState& st = fresh.engine.State();
-    EXPECT_FALSE(fresh.engine.Status().Faulty) << c.line;
+    for (const std::string& line : c.setup) fresh.session.RunLineGuarded(line);
+    fresh.session.RunLineGuarded("sa 400 300");
+    fresh.session.RunLineGuarded(c.line);
+    const MachineState& st = fresh.session.State();
+    EXPECT_FALSE(fresh.session.Status().Faulty) << c.line;
     EXPECT_NEAR(st.X, c.start_x, 1e-3) << c.line;
     EXPECT_NEAR(st.Y, c.start_y, 1e-3) << c.line;
     ASSERT_TRUE(fresh.RunUntilReady(100'000)) << c.line;
-    EXPECT_EQ(fresh.engine.machine().CurrentMotion().RadiusX, c.rx) << c.line;
-    EXPECT_EQ(fresh.engine.machine().CurrentMotion().RadiusY, c.ry) << c.line;
+    EXPECT_EQ(fresh.session.machine().CurrentMotion().RadiusX, c.rx) << c.line;
+    EXPECT_EQ(fresh.session.machine().CurrentMotion().RadiusY, c.ry) << c.line;
     EXPECT_NEAR(st.X, c.end_x, 1e-3) << c.line;
     EXPECT_NEAR(st.Y, c.end_y, 1e-3) << c.line;
     EXPECT_EQ(st.Heading, c.heading) << c.line;
@@ -576,7 +576,7 @@ TEST_F(MotionTest, CircleCommandWithoutAFormDoesNothingSilently) {
     Run(line);
     EXPECT_TRUE(e().Status().Recognized) << line;
     EXPECT_FALSE(e().Status().Faulty) << line;
-    EXPECT_TRUE(m.engine.Ready()) << line;
+    EXPECT_TRUE(m.session.Ready()) << line;
     EXPECT_FALSE(Stepping()) << line;
     EXPECT_EQ(s().X, 200) << line;
     EXPECT_EQ(s().Y, 200) << line;
@@ -590,18 +590,18 @@ TEST_F(MotionTest, DotIsARoundPointOfTheToolWidth) {
   for (const char* line : {"kr", "kr 0", "ci abc"}) {
     HeadlessMachine fresh;
     fresh.StartUp();
-    for (const char* setup : {"we", "sa 120 80", "ri 10"}) fresh.engine.RunLineGuarded(setup);
-    fresh.engine.RunLineGuarded(line);
-    const Sheet& sheet = fresh.engine.GetSheet();
+    for (const char* setup : {"we", "sa 120 80", "ri 10"}) fresh.session.RunLineGuarded(setup);
+    fresh.session.RunLineGuarded(line);
+    const Sheet& sheet = fresh.session.GetSheet();
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        EXPECT_EQ(sheet.PixelAt(120 + dx, 80 + dy), fresh.engine.ToolColor()) << line;
+        EXPECT_EQ(sheet.PixelAt(120 + dx, 80 + dy), fresh.session.ToolColor()) << line;
     EXPECT_EQ(sheet.PixelAt(122, 80), kResetBackground) << line;
     EXPECT_EQ(sheet.PixelAt(120, 78), kResetBackground) << line;
-    EXPECT_EQ(fresh.engine.State().X, 120);
-    EXPECT_EQ(fresh.engine.State().Y, 80);
-    EXPECT_EQ(fresh.engine.State().Heading, 10);
-    EXPECT_TRUE(fresh.engine.Ready());
+    EXPECT_EQ(fresh.session.State().X, 120);
+    EXPECT_EQ(fresh.session.State().Y, 80);
+    EXPECT_EQ(fresh.session.State().Heading, 10);
+    EXPECT_TRUE(fresh.session.Ready());
   }
   // A one-pixel tool on a whole-numbered position, or the tool off, paints nothing.
   const std::vector<Color> blank = e().GetSheet().Pixels();
@@ -679,7 +679,7 @@ TEST_F(MotionTest, FarPositionsAndHugeValuesStayDefined) {
   // Arcs with the largest radii and angles, and the far position as centre.
   RunAll({"kr 2147483647", "kr 2147483647 2147483647 -2147483648 2147483647",
           "br -2147483647 2147483647", "bl 2147483647 -2147483648"});
-  EXPECT_TRUE(m.engine.Ready());
+  EXPECT_TRUE(m.session.Ready());
   RunAll({"sa 400 300", "ri 0", "br 2147483647 -2147483648"});
   EXPECT_EQ(s().Heading, 232);  // turned by -2147483648, which is 232 modulo 360
   RunAll({"sa 400 300", "ri 0", "bl 10 -2147483648"});
@@ -691,9 +691,9 @@ TEST_F(MotionTest, AnimatedMoveToAFarPointStepsAndCanBeStopped) {
   Run("fa 1000000000 300");
   m.clock.Advance(3 * 5);
   EXPECT_NEAR(s().X, 430, 1e-6);
-  EXPECT_FALSE(m.engine.Ready());
+  EXPECT_FALSE(m.session.Ready());
   e().B_StopClick();
-  EXPECT_TRUE(m.engine.Ready());
+  EXPECT_TRUE(m.session.Ready());
   EXPECT_FALSE(Stepping());
 }
 
@@ -702,7 +702,7 @@ TEST_F(MotionTest, MoveOfMoreStepsThanTheCounterHoldsEndsWhenItIsFull) {
   e().machine().MoveForward(3e9);
   const_cast<Motion&>(motion()).StepIndex = kInt32Max - 1;
   ASSERT_TRUE(m.clock.FireNext(m.clock.Now() + 3));
-  EXPECT_TRUE(m.engine.Ready());
+  EXPECT_TRUE(m.session.Ready());
   EXPECT_NEAR(s().X, 3e9, 1e-3);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "core/engine.h"
+#include "core/session/session.h"
 #include "settings/user_settings.h"
 #include "ui/window/main_window.h"
 

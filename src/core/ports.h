@@ -1,5 +1,5 @@
 #pragma once
-// What the engine asks of the window around it. The Qt face implements these
+// What the session asks of the face around it. The Qt face implements these
 // over real widgets and timers, the headless face in memory with a virtual clock.
 
 #include <cstdint>
@@ -118,7 +118,7 @@ class ProgramEditor {
   }
 };
 
-// Ticks arrive as calls of the engine's TimerNTimer handlers. As with a
+// Ticks arrive as calls of the session's OnTimer. As with a
 // desktop timer, changing the interval of a running timer restarts it.
 class Timers {
  public:

@@ -1,12 +1,12 @@
 #pragma once
-// A whole machine without a window: the engine with an in-memory panel and
+// A whole machine without a window: the session with an in-memory panel and
 // editor and a virtual clock.
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 #include "headless/memory_editor.h"
 #include "headless/memory_panel.h"
 #include "headless/virtual_clock.h"
@@ -44,7 +44,7 @@ class HeadlessMachine {
   MemoryPanel panel;
   MemoryEditor editor;
   VirtualClock clock;
-  Engine engine;
+  Session session;
   // Asked before every tick that the loops above fire; when it answers true
   // they give up as at their limit. A bound of real time, for instance.
   std::function<bool()> interrupt;

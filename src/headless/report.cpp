@@ -8,7 +8,7 @@
 namespace zx {
 
 std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms) {
-  const Engine& e = m.engine;
+  const Session& e = m.session;
   const MachineState& s = e.State();
   const MemoryPanel& p = m.panel;
   std::ostringstream json;

@@ -288,7 +288,7 @@ int Main(int argc, char** argv) {
   HeadlessMachine m(ReadUserSettings());
   m.panel.record_limit = kRecordLimit;
   m.interrupt = [&deadline] { return deadline.Passed(); };
-  m.engine.SetGermanUi(!options.english);
+  m.session.SetGermanUi(!options.english);
   m.StartUp();
   const std::int64_t limit = options.max_virtual_ms;
   Outcome outcome = Outcome::Ended;
@@ -302,7 +302,7 @@ int Main(int argc, char** argv) {
       outcome = deadline.Passed() ? Outcome::RealLimit : Outcome::VirtualLimit;
   }
   const bool bound = outcome == Outcome::VirtualLimit || outcome == Outcome::RealLimit;
-  if (bound) m.engine.B_StopClick();
+  if (bound) m.session.B_StopClick();
 
   std::cout << Report(m, m.clock.Now()) << std::endl;
   int status = 0;
@@ -318,7 +318,7 @@ int Main(int argc, char** argv) {
     std::cerr << "zeichnix-run: cannot read standard input: " << Reason(input_error) << '\n';
     status = 2;
   }
-  if (!options.png.empty() && !WritePngFile(m.engine.GetSheet(), options.png)) {
+  if (!options.png.empty() && !WritePngFile(m.session.GetSheet(), options.png)) {
     std::cerr << "zeichnix-run: cannot write " << options.png << '\n';
     status = 2;
   }

@@ -2,7 +2,7 @@
 // The user's settings without Qt: the same files and keys as the window's
 // QSettings (LoadUserSettings in user_settings.h), for zeichnix-run.
 
-#include "core/engine.h"
+#include "core/session/session.h"
 #include "settings/ini_file.h"
 
 namespace zx {

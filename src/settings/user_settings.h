@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 
 namespace zx {
 

@@ -34,8 +34,8 @@ TEST_F(WindowTest, BothFacesRefuseALineWhileTheEntryIsDisabled) {
 
   clock.Advance(1000);
   headless.clock.Advance(1000);
-  EXPECT_EQ(window->engine().LinesRun(), 2);
-  EXPECT_EQ(headless.engine.LinesRun(), 2);
+  EXPECT_EQ(window->session().LinesRun(), 2);
+  EXPECT_EQ(headless.session.LinesRun(), 2);
   EXPECT_EQ(Led("Led_X"), "X 400");
   EXPECT_EQ(headless.panel.Text(Display::Led_X), "X 400");
 }
@@ -52,8 +52,8 @@ TEST_F(WindowTest, BothFacesCutALongLineAlike) {
   EXPECT_EQ(entry->text().size(), kEntryMaxLength);
   QTest::keyClick(entry, Qt::Key_Return);
   headless.EnterLine(line);
-  EXPECT_EQ(window->engine().Variable(1), 5);
-  EXPECT_EQ(headless.engine.Variable(1), 5);
+  EXPECT_EQ(window->session().Variable(1), 5);
+  EXPECT_EQ(headless.session.Variable(1), 5);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_TRUE(headless.panel.messages.empty());
 }

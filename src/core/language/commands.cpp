@@ -11,9 +11,9 @@
 #include <limits>
 #include <string>
 
-#include "core/engine.h"
 #include "core/language/label.h"
 #include "core/machine/numeric.h"
+#include "core/session/session.h"
 
 namespace zx {
 
@@ -36,63 +36,63 @@ std::int32_t ArcAngleArgument(double degrees) {
 }  // namespace
 
 struct CommandHandlers {
-  static void Fault(Engine& e, bool faulty) {
+  static void Fault(Session& e, bool faulty) {
     if (faulty) e.status_.Faulty = true;
   }
 
   // --- Reset, settings, drawing without moving the tool.
 
-  static void New(Engine& e, const ParsedLine& p) {
+  static void New(Session& e, const ParsedLine& p) {
     e.ResetMachine();
     if (p.ArgText1 == "s") {
       e.machine_.SetSpeed(0);
       e.SetCycleTime(1);
     }
   }
-  static void ErasePicture(Engine& e, const ParsedLine&) { e.machine_.PaintBackground(-1, 0, 0); }
-  static void PenUp(Engine& e, const ParsedLine&) { e.machine_.SwitchToolOff(); }
-  static void PenDown(Engine& e, const ParsedLine&) { e.machine_.SwitchToolOn(); }
-  static void PenWidth(Engine& e, const ParsedLine& p) {
+  static void ErasePicture(Session& e, const ParsedLine&) { e.machine_.PaintBackground(-1, 0, 0); }
+  static void PenUp(Session& e, const ParsedLine&) { e.machine_.SwitchToolOff(); }
+  static void PenDown(Session& e, const ParsedLine&) { e.machine_.SwitchToolOn(); }
+  static void PenWidth(Session& e, const ParsedLine& p) {
     Fault(e, OutOf(p.Arg1, 0, 850));
     e.machine_.SetToolWidth(p.Arg1);
   }
   static bool BadColor(const ParsedLine& p) {
     return OutOf(p.Arg1, 0, 255) || OutOf(p.Arg2, 0, 255) || OutOf(p.Arg3, 0, 255);
   }
-  static void PenColor(Engine& e, const ParsedLine& p) {
+  static void PenColor(Session& e, const ParsedLine& p) {
     Fault(e, BadColor(p));
     if (!e.status_.Faulty) e.machine_.SetToolColor(p.Arg1, p.Arg2, p.Arg3);
   }
-  static void BackgroundColor(Engine& e, const ParsedLine& p) {
+  static void BackgroundColor(Session& e, const ParsedLine& p) {
     Fault(e, BadColor(p));
     if (!e.status_.Faulty) e.machine_.PaintBackground(p.Arg1, p.Arg2, p.Arg3);
   }
-  static void Fill(Engine& e, const ParsedLine& p) { e.machine_.FillArea(p.Arg1, p.Arg2); }
-  static void RotationSense(Engine& e, const ParsedLine& p) {
+  static void Fill(Session& e, const ParsedLine& p) { e.machine_.FillArea(p.Arg1, p.Arg2); }
+  static void RotationSense(Session& e, const ParsedLine& p) {
     if (p.ArgText1 == "l") e.machine_.State().RotationSense = -1;
     if (p.ArgText1 == "r") e.machine_.State().RotationSense = 1;
     e.UpdateStatusDisplay();
   }
-  static void CycleTime(Engine& e, const ParsedLine& p) {
+  static void CycleTime(Session& e, const ParsedLine& p) {
     Fault(e, OutOf(p.Arg1, 1, 2000));
     e.SetCycleTime(p.Arg1);
   }
-  static void Rate(Engine& e, const ParsedLine& p) { e.machine_.SetSpeed(p.Arg1); }
+  static void Rate(Session& e, const ParsedLine& p) { e.machine_.SetSpeed(p.Arg1); }
 
   // --- Rewriting the program text.
 
-  static void English(Engine& e, const ParsedLine&) {
+  static void English(Session& e, const ParsedLine&) {
     e.TranslateKeywords(e.german_keywords_, e.english_keywords_);
   }
-  static void German(Engine& e, const ParsedLine&) {
+  static void German(Session& e, const ParsedLine&) {
     e.TranslateKeywords(e.english_keywords_, e.german_keywords_);
   }
-  static void UpperCase(Engine& e, const ParsedLine&) { e.ProgramToUpperCase(); }
-  static void LowerCase(Engine& e, const ParsedLine&) { e.ProgramToLowerCase(); }
+  static void UpperCase(Session& e, const ParsedLine&) { e.ProgramToUpperCase(); }
+  static void LowerCase(Session& e, const ParsedLine&) { e.ProgramToLowerCase(); }
 
   // --- Loops, procedures, variables, waiting.
 
-  static void Repeat(Engine& e, const ParsedLine& p) {
+  static void Repeat(Session& e, const ParsedLine& p) {
     Fault(e, p.Arg1 < 2);
     if (p.Arg1 <= 1) return;
     if (e.loop_stack_.Full()) {
@@ -101,7 +101,7 @@ struct CommandHandlers {
     }
     e.loop_stack_.Push({e.position_.CurrentLine, e.position_.LineOffset, p.Arg1});
   }
-  static void LoopEnd(Engine& e, const ParsedLine&) {
+  static void LoopEnd(Session& e, const ParsedLine&) {
     if (e.loop_stack_.Empty()) {
       e.FlowControlStop(MachineText::LoopEndTooEarly);
       return;
@@ -115,7 +115,7 @@ struct CommandHandlers {
     e.position_.LineOffset = top.Offset;
     --top.Remaining;
   }
-  static void Procedure(Engine& e, const ParsedLine& p) {
+  static void Procedure(Session& e, const ParsedLine& p) {
     // A call without a name or without a label does not jump: it is faulty
     // and the run goes on with the next line, its position and stacks untouched.
     if (!Present(p.ArgText1)) return;
@@ -139,7 +139,7 @@ struct CommandHandlers {
     e.position_.CurrentLine = found + 1;
     e.position_.LineOffset = offset > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(offset);
   }
-  static void ProcedureEnd(Engine& e, const ParsedLine&) {
+  static void ProcedureEnd(Session& e, const ParsedLine&) {
     e.position_.IndentEnabled = 1;
     if (e.call_stack_.Empty()) {
       e.FlowControlStop(MachineText::ReturnTooEarly);
@@ -149,17 +149,17 @@ struct CommandHandlers {
     e.position_.LineOffset = e.call_stack_.Top().Offset;
     e.call_stack_.Pop();
   }
-  static void SetVariable(Engine& e, const ParsedLine& p) {
+  static void SetVariable(Session& e, const ParsedLine& p) {
     Fault(e, OutOf(p.Arg1, 1, kVariableCount));
     if (!e.status_.Faulty) e.variables_[static_cast<std::size_t>(p.Arg1 - 1)] = p.Arg2;
   }
-  static void AddToVariable(Engine& e, const ParsedLine& p) {
+  static void AddToVariable(Session& e, const ParsedLine& p) {
     Fault(e, OutOf(p.Arg1, 1, kVariableCount));
     if (e.status_.Faulty) return;
     std::int32_t& variable = e.variables_[static_cast<std::size_t>(p.Arg1 - 1)];
     variable = WrapAdd(variable, p.Arg2);
   }
-  static void Wait(Engine& e, const ParsedLine& p) {
+  static void Wait(Session& e, const ParsedLine& p) {
     Fault(e, OutOf(p.Arg1, 0, 20000));
     if (!e.status_.Faulty) e.StartWait(p.Arg1);
   }
@@ -167,17 +167,17 @@ struct CommandHandlers {
   // --- Moving, turning and placing the tool; each acts whether its line is
   // faulty or not.
 
-  static void MoveTo(Engine& e, const ParsedLine& p) { e.machine_.MoveToPoint(p.Arg1, p.Arg2); }
-  static void MoveToX(Engine& e, const ParsedLine& p) {
+  static void MoveTo(Session& e, const ParsedLine& p) { e.machine_.MoveToPoint(p.Arg1, p.Arg2); }
+  static void MoveToX(Session& e, const ParsedLine& p) {
     e.machine_.MoveToPoint(p.Arg1, e.machine_.State().Y);
   }
-  static void MoveToY(Engine& e, const ParsedLine& p) {
+  static void MoveToY(Session& e, const ParsedLine& p) {
     e.machine_.MoveToPoint(e.machine_.State().X, p.Arg1);
   }
-  static void Direction(Engine& e, const ParsedLine& p) { e.machine_.SetHeading(p.Arg1); }
+  static void Direction(Session& e, const ParsedLine& p) { e.machine_.SetHeading(p.Arg1); }
   // Circle, ellipse, circular arc, elliptic arc or dot; any other combination
   // does nothing and is not faulty.
-  static void Circle(Engine& e, const ParsedLine& p) {
+  static void Circle(Session& e, const ParsedLine& p) {
     const MachineState& s = e.machine_.State();
     const bool text2 = Present(p.ArgText2);
     const bool text3 = Present(p.ArgText3);
@@ -197,28 +197,28 @@ struct CommandHandlers {
       e.machine_.DrawDot();
     }
   }
-  static void Place(Engine& e, const ParsedLine& p) {
+  static void Place(Session& e, const ParsedLine& p) {
     e.machine_.State().X = p.Arg1;
     e.machine_.State().Y = p.Arg2;
   }
-  static void PlaceX(Engine& e, const ParsedLine& p) { e.machine_.State().X = p.Arg1; }
-  static void PlaceY(Engine& e, const ParsedLine& p) { e.machine_.State().Y = p.Arg1; }
-  static void MoveBy(Engine& e, const ParsedLine& p) {
+  static void PlaceX(Session& e, const ParsedLine& p) { e.machine_.State().X = p.Arg1; }
+  static void PlaceY(Session& e, const ParsedLine& p) { e.machine_.State().Y = p.Arg1; }
+  static void MoveBy(Session& e, const ParsedLine& p) {
     e.machine_.MoveToPoint(e.machine_.State().X + p.Arg1, e.machine_.State().Y + p.Arg2);
   }
-  static void MoveByX(Engine& e, const ParsedLine& p) {
+  static void MoveByX(Session& e, const ParsedLine& p) {
     e.machine_.MoveToPoint(e.machine_.State().X + p.Arg1, e.machine_.State().Y);
   }
-  static void MoveByY(Engine& e, const ParsedLine& p) {
+  static void MoveByY(Session& e, const ParsedLine& p) {
     e.machine_.MoveToPoint(e.machine_.State().X, e.machine_.State().Y + p.Arg1);
   }
-  static void TurnLeft(Engine& e, const ParsedLine& p) { e.machine_.TurnLeft(p.Arg1); }
-  static void TurnRight(Engine& e, const ParsedLine& p) { e.machine_.TurnRight(p.Arg1); }
-  static void Forward(Engine& e, const ParsedLine& p) { e.machine_.MoveForward(p.Arg1); }
-  static void Backward(Engine& e, const ParsedLine& p) { e.machine_.MoveBackward(p.Arg1); }
+  static void TurnLeft(Session& e, const ParsedLine& p) { e.machine_.TurnLeft(p.Arg1); }
+  static void TurnRight(Session& e, const ParsedLine& p) { e.machine_.TurnRight(p.Arg1); }
+  static void Forward(Session& e, const ParsedLine& p) { e.machine_.MoveForward(p.Arg1); }
+  static void Backward(Session& e, const ParsedLine& p) { e.machine_.MoveBackward(p.Arg1); }
   // "br" (sense +1) and "bl" (sense -1): an arc around the centre `radius`
   // to that side of the direction of travel, turning the heading by `angle`.
-  static void ArcAlong(Engine& e, std::int32_t sense, std::int32_t radius, std::int32_t angle) {
+  static void ArcAlong(Session& e, std::int32_t sense, std::int32_t radius, std::int32_t angle) {
     MachineState& s = e.machine_.State();
     s.RotationSense = sense;
     const double heading = Radians(s.Heading);
@@ -228,19 +228,19 @@ struct CommandHandlers {
     e.machine_.StartArc(radius, radius, ArcAngleArgument(start),
                         ArcAngleArgument(start + static_cast<double>(sense) * angle));
   }
-  static void ArcRight(Engine& e, const ParsedLine& p) { ArcAlong(e, 1, p.Arg1, p.Arg2); }
-  static void ArcLeft(Engine& e, const ParsedLine& p) { ArcAlong(e, -1, p.Arg1, p.Arg2); }
-  static void Shift(Engine& e, const ParsedLine& p) {
+  static void ArcRight(Session& e, const ParsedLine& p) { ArcAlong(e, 1, p.Arg1, p.Arg2); }
+  static void ArcLeft(Session& e, const ParsedLine& p) { ArcAlong(e, -1, p.Arg1, p.Arg2); }
+  static void Shift(Session& e, const ParsedLine& p) {
     e.machine_.State().X += p.Arg1;
     e.machine_.State().Y += p.Arg2;
   }
-  static void ShiftX(Engine& e, const ParsedLine& p) { e.machine_.State().X += p.Arg1; }
-  static void ShiftY(Engine& e, const ParsedLine& p) { e.machine_.State().Y += p.Arg1; }
+  static void ShiftX(Session& e, const ParsedLine& p) { e.machine_.State().X += p.Arg1; }
+  static void ShiftY(Session& e, const ParsedLine& p) { e.machine_.State().Y += p.Arg1; }
 
   // --- The author credit and the professional mode.
 
-  static void Author(Engine& e, const ParsedLine&) { e.ShowAuthor(); }
-  static void Profi(Engine& e, const ParsedLine& p) {
+  static void Author(Session& e, const ParsedLine&) { e.ShowAuthor(); }
+  static void Profi(Session& e, const ParsedLine& p) {
     e.professional_mode_ = p.ArgText1 == e.settings_.AccessCode;
   }
 };

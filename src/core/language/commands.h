@@ -12,7 +12,7 @@
 
 namespace zx {
 
-class Engine;
+class Session;
 
 // How many arguments a command takes: the first `required` must be there and
 // none beyond the first `most`. Anything else makes the line faulty; the
@@ -23,7 +23,7 @@ struct ArgumentShape {
   bool Fits(const ParsedLine& p) const;
 };
 
-using CommandHandler = void (*)(Engine&, const ParsedLine&);
+using CommandHandler = void (*)(Session&, const ParsedLine&);
 
 struct Command {
   std::string_view german;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 
 namespace zx {
 
@@ -59,7 +59,7 @@ std::size_t ShortHash(std::string_view text) {
 
 }  // namespace
 
-Engine::DecodedLine& Engine::Decode(std::string_view line_text) {
+Session::DecodedLine& Session::Decode(std::string_view line_text) {
   constexpr std::size_t kSlots = 256;
   constexpr std::size_t kLongestKept = 64;
   DecodedLine* line = &decoded_long_;
@@ -93,8 +93,8 @@ Engine::DecodedLine& Engine::Decode(std::string_view line_text) {
   return *line;
 }
 
-std::int32_t Engine::ConvertArgument(const DecodedLine& line, std::size_t i,
-                                     const std::string& text) {
+std::int32_t Session::ConvertArgument(const DecodedLine& line, std::size_t i,
+                                      const std::string& text) {
   switch (line.kinds[i]) {
     case DecodedLine::Argument::kNumber:
       break;
@@ -110,7 +110,7 @@ std::int32_t Engine::ConvertArgument(const DecodedLine& line, std::size_t i,
   return line.values[i];
 }
 
-void Engine::ConvertArguments(DecodedLine& line) {
+void Session::ConvertArguments(DecodedLine& line) {
   ParsedLine& p = line.parsed;
   p.Arg1 = ConvertArgument(line, 0, p.ArgText1);
   p.Arg2 = ConvertArgument(line, 1, p.ArgText2);
@@ -118,7 +118,7 @@ void Engine::ConvertArguments(DecodedLine& line) {
   p.Arg4 = ConvertArgument(line, 3, p.ArgText4);
 }
 
-void Engine::ExecuteLine(std::string_view line_text) {
+void Session::ExecuteLine(std::string_view line_text) {
   status_ = {};
   const std::int32_t line_number = position_.CurrentLine;
   ++lines_run_;
@@ -143,18 +143,18 @@ void Engine::ExecuteLine(std::string_view line_text) {
   if (status_.Faulty || !status_.Recognized) ReportFaultyLine(line_number);
 }
 
-void Engine::ReportFaultyLine(std::int32_t line_number) {
+void Session::ReportFaultyLine(std::int32_t line_number) {
   if (direct_mode_)
     panel_.ShowMessage(std::string(MachineTextIn(MachineText::FaultyInput, german_ui_)));
   else
     panel_.AppendError(std::to_string(line_number));
 }
 
-void Engine::RunLineGuarded(std::string_view line) {
+void Session::RunLineGuarded(std::string_view line) {
   Guarded([&] { ExecuteLine(line); });
 }
 
-void Engine::E_DirektmodeKeyDown(int key) {
+void Session::E_DirektmodeKeyDown(int key) {
   if (key != kEnterKey) return;
   Guarded([&] {
     ExecuteLine(panel_.EntryText());

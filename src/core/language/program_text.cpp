@@ -1,11 +1,11 @@
 // Rewriting the program text: keyword translation and letter case; the
 // author credit.
 
-#include "core/engine.h"
+#include "core/session/session.h"
 
 namespace zx {
 
-void Engine::TranslateKeywords(std::string_view source_list, std::string_view target_list) {
+void Session::TranslateKeywords(std::string_view source_list, std::string_view target_list) {
   const int count = editor_.LineCount();
   for (int i = 0; i < count; ++i) {
     const std::string line = editor_.Line(i);
@@ -19,21 +19,21 @@ void Engine::TranslateKeywords(std::string_view source_list, std::string_view ta
   }
 }
 
-void Engine::ProgramToUpperCase() {
+void Session::ProgramToUpperCase() {
   const int count = editor_.LineCount();
   for (int i = 0; i < count; ++i) editor_.ReplaceLine(i, ToUpperAscii(editor_.Line(i)));
 }
 
-void Engine::ProgramToLowerCase() {
+void Session::ProgramToLowerCase() {
   const int count = editor_.LineCount();
   for (int i = 0; i < count; ++i) editor_.ReplaceLine(i, ToLowerAscii(editor_.Line(i)));
 }
 
-void Engine::ShowAuthor() {
+void Session::ShowAuthor() {
   panel_.SetDisplayText(Display::Led_B, MachineTextIn(MachineText::Author, german_ui_));
 }
 
-void Engine::LoadKeywordLists() {
+void Session::LoadKeywordLists() {
   english_keywords_ = EnglishKeywordList();
   german_keywords_ = GermanKeywordList();
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 
 namespace zx {
 
@@ -14,7 +14,7 @@ constexpr int kWholeText = 10'000'000;
 
 }  // namespace
 
-void Engine::OnTimer(TimerId id) {
+void Session::OnTimer(TimerId id) {
   Guarded([&] {
     switch (id) {
       case TimerId::StraightMoveStep:
@@ -33,7 +33,7 @@ void Engine::OnTimer(TimerId id) {
   });
 }
 
-void Engine::B_StartClick() {
+void Session::B_StartClick() {
   panel_.SetButtonEnabled(Button::B_Stop, true);
   panel_.SetButtonEnabled(Button::B_Start, false);
   position_.CurrentLine = 0;
@@ -49,7 +49,7 @@ void Engine::B_StartClick() {
   timers_.Start(TimerId::ProgramClock);
 }
 
-void Engine::ProgramClockTick() {
+void Session::ProgramClockTick() {
   if (!ready_) return;
   position_.CurrentLine =
       position_.CurrentLine == INT32_MAX ? INT32_MAX : position_.CurrentLine + 1;
@@ -81,7 +81,7 @@ void Engine::ProgramClockTick() {
   editor_.SetSelectionColor(status_.Faulty || !status_.Recognized ? kRed : kGreen);
 }
 
-void Engine::EndProgram() {
+void Session::EndProgram() {
   timers_.Stop(TimerId::ProgramClock);
   panel_.SetDisplayText(Display::Led_B, MachineTextIn(MachineText::ProgramEnded, german_ui_));
   panel_.SetButtonEnabled(Button::B_Start, true);
@@ -89,7 +89,7 @@ void Engine::EndProgram() {
   ResetHighlighting();
 }
 
-void Engine::HaltProgram(const std::string& message) {
+void Session::HaltProgram(const std::string& message) {
   timers_.Stop(TimerId::ProgramClock);
   machine_.StopStepping();
   ready_ = true;
@@ -100,30 +100,30 @@ void Engine::HaltProgram(const std::string& message) {
   ResetHighlighting();
 }
 
-void Engine::ResetHighlighting() {
+void Session::ResetHighlighting() {
   editor_.Select(0, kWholeText);
   editor_.SetSelectionColor(kBlack);
   editor_.PlaceCaret(position_.LineOffset);
   editor_.SetSelectionBold(false);
 }
 
-void Engine::B_StopClick() {
+void Session::B_StopClick() {
   HaltProgram(std::string(MachineTextIn(MachineText::ProgramStopped, german_ui_)));
 }
 
-void Engine::RE_ProgrammKeyPress(int /*key*/) {
+void Session::RE_ProgrammKeyPress(int /*key*/) {
   if (panel_.ButtonEnabled(Button::B_Start)) return;
   timers_.Stop(TimerId::WaitCountdown);
   B_StopClick();
 }
 
-void Engine::StartWait(std::int32_t tenths) {
+void Session::StartWait(std::int32_t tenths) {
   ready_ = false;
   wait_counter_ = tenths;
   timers_.Start(TimerId::WaitCountdown);
 }
 
-void Engine::CountDownWait() {
+void Session::CountDownWait() {
   --wait_counter_;  // at most 20,000 when it starts; never near the 32-bit limit
   panel_.SetDisplayText(Display::Led_B, std::to_string(wait_counter_));
   if (wait_counter_ <= 0) {
@@ -135,7 +135,7 @@ void Engine::CountDownWait() {
   }
 }
 
-void Engine::LB_FehlerDblClick() {
+void Session::LB_FehlerDblClick() {
   if (direct_mode_) return;
   editor_.Focus();
   const std::optional<std::string> entry = panel_.SelectedErrorEntry();
@@ -145,26 +145,26 @@ void Engine::LB_FehlerDblClick() {
   editor_.ReplaceLine(line - 1, editor_.Line(line - 1));
 }
 
-void Engine::FlowControlStop(MachineText message) {
+void Session::FlowControlStop(MachineText message) {
   HaltProgram(std::string(MachineTextIn(message, german_ui_)));
   panel_.AppendError(std::to_string(position_.CurrentLine));
 }
 
-void Engine::StartUp() {
+void Session::StartUp() {
   ResetMachine();
   SelectProgramMode();
   panel_.SetDisplayText(Display::Led_L, std::string(5, ' '));
   ShowInterfaceTexts();
 }
 
-void Engine::SelectProgramMode() {
+void Session::SelectProgramMode() {
   direct_mode_ = false;
   panel_.ShowMode(false);
   panel_.SetButtonEnabled(Button::B_Start, true);
   ShowInterfaceTexts();
 }
 
-void Engine::SelectDirectMode() {
+void Session::SelectDirectMode() {
   direct_mode_ = true;
   machine_.StopStepping();
   timers_.Stop(TimerId::ProgramClock);
@@ -176,13 +176,13 @@ void Engine::SelectDirectMode() {
   ShowInterfaceTexts();
 }
 
-void Engine::SelectLanguage(bool german) {
+void Session::SelectLanguage(bool german) {
   german_ui_ = german;
   ShowInterfaceTexts();
   UpdateStatusDisplay();
 }
 
-void Engine::ShowInterfaceTexts() {
+void Session::ShowInterfaceTexts() {
   panel_.ShowLanguage(german_ui_);
   panel_.SetDisplayText(Display::Led_B, ModeCaption(german_ui_, direct_mode_));
 }

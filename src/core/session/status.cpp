@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "core/engine.h"
 #include "core/machine/numeric.h"
 #include "core/session/machine_texts.h"
+#include "core/session/session.h"
 
 namespace zx {
 
@@ -64,7 +64,7 @@ void Panel::ShowStatus(const StatusValues& values) {
     SetDisplayText(display, StatusText(display, values));
 }
 
-void Engine::UpdateStatusDisplay() {
+void Session::UpdateStatusDisplay() {
   const MachineState& s = machine_.State();
   panel_.ShowStatus({s.X, s.Y, s.Heading, s.RotationSense, s.ToolOn, s.HighSpeed,
                      professional_mode_, german_ui_});

@@ -64,7 +64,7 @@ MainWindow::MainWindow(WindowOptions options)
       own_timers_(options.timers ? nullptr : std::make_unique<QtTimers>()),
       timers_(options.timers ? *options.timers : *own_timers_),
       panel_(controls_, *desktop_.boxes),
-      engine_(panel_, editor_, timers_, options.settings),
+      session_(panel_, editor_, timers_, options.settings),
       feedback_address_(options.feedback_address),
       homepage_host_(options.homepage_host),
       start_file_(options.start_file) {
@@ -98,7 +98,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateControls(const WindowOptions& options) {
   // Created bottom to top: each control lies over those made before it.
-  I_Maschine = Place<SheetView>(this, "I_Maschine", {2, 2, 851, 601}, engine_.GetSheet());
+  I_Maschine = Place<SheetView>(this, "I_Maschine", {2, 2, 851, 601}, session_.GetSheet());
 
   RE_Hilfe = Place<QTextEdit>(this, "RE_Hilfe", {2, 2, 851, 601});
   RE_Hilfe->setReadOnly(true);
@@ -258,7 +258,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::InitializeWindow() {
   move(0, 0);
-  Forward([this] { engine_.StartUp(); });
+  Forward([this] { session_.StartUp(); });
   program_->MakeWorkingFolder();
   // A file named on the command line (a double click on it) opens as the
   // open button would open it.
@@ -266,11 +266,11 @@ void MainWindow::InitializeWindow() {
 }
 
 void MainWindow::RB_DClick() {
-  Forward([this] { engine_.SelectDirectMode(); });
+  Forward([this] { session_.SelectDirectMode(); });
 }
 
 void MainWindow::RB_PClick() {
-  Forward([this] { engine_.SelectProgramMode(); });
+  Forward([this] { session_.SelectProgramMode(); });
 }
 
 void MainWindow::ShowMode(bool direct_mode) {
@@ -293,27 +293,27 @@ void MainWindow::ShowMode(bool direct_mode) {
 }
 
 void MainWindow::E_DirektmodeKeyDown(int key) {
-  Forward([&] { engine_.E_DirektmodeKeyDown(key); });
+  Forward([&] { session_.E_DirektmodeKeyDown(key); });
 }
 
 void MainWindow::RE_ProgrammKeyPress(int key) {
-  Forward([&] { engine_.RE_ProgrammKeyPress(key); });
+  Forward([&] { session_.RE_ProgrammKeyPress(key); });
 }
 
 void MainWindow::B_StartClick() {
-  Forward([this] { engine_.B_StartClick(); });
+  Forward([this] { session_.B_StartClick(); });
 }
 
 void MainWindow::B_StopClick() {
-  Forward([this] { engine_.B_StopClick(); });
+  Forward([this] { session_.B_StopClick(); });
 }
 
 void MainWindow::LB_FehlerDblClick() {
-  Forward([this] { engine_.LB_FehlerDblClick(); });
+  Forward([this] { session_.LB_FehlerDblClick(); });
 }
 
 void MainWindow::OnTimer(TimerId id) {
-  Forward([&] { engine_.OnTimer(id); });
+  Forward([&] { session_.OnTimer(id); });
 }
 
 void MainWindow::I_MaschineMouseDown(const SheetMouseEvent& event) {
@@ -322,18 +322,18 @@ void MainWindow::I_MaschineMouseDown(const SheetMouseEvent& event) {
 
 void MainWindow::I_MaschineMouseUp(const SheetMouseEvent& event) {
   picking_->Release();
-  Forward([this] { engine_.UpdateStatusDisplay(); });
-  if (engine_.ProfessionalMode()) picking_->WritePoint(event, engine_.DirectMode());
+  Forward([this] { session_.UpdateStatusDisplay(); });
+  if (session_.ProfessionalMode()) picking_->WritePoint(event, session_.DirectMode());
 }
 
 void MainWindow::CreateDrawingMenu() {
   drawing_menu_ = new QMenu(this);
   drawing_menu_->setObjectName(QStringLiteral("drawingMenu"));
   save_drawing_ = drawing_menu_->addAction(
-      QString(), this, [this] { drawing_->Save(program_->FileName(), engine_.GermanUi()); });
+      QString(), this, [this] { drawing_->Save(program_->FileName(), session_.GermanUi()); });
   copy_drawing_ = drawing_menu_->addAction(QString(), this, [this] { drawing_->Copy(); });
   print_drawing_ = drawing_menu_->addAction(
-      QString(), this, [this] { drawing_->Print(programName(), engine_.GermanUi()); });
+      QString(), this, [this] { drawing_->Print(programName(), session_.GermanUi()); });
   save_drawing_->setObjectName(QStringLiteral("saveDrawing"));
   copy_drawing_->setObjectName(QStringLiteral("copyDrawing"));
   print_drawing_->setObjectName(QStringLiteral("printDrawing"));
@@ -342,7 +342,7 @@ void MainWindow::CreateDrawingMenu() {
 void MainWindow::I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modifiers) {
   // With the pick key the right button picks a point instead.
   if (PickKeyHeld(modifiers)) return;
-  const bool german = engine_.GermanUi();
+  const bool german = session_.GermanUi();
   save_drawing_->setText(Text(WindowText::SaveDrawingMenu, german));
   copy_drawing_->setText(Text(WindowText::CopyDrawingMenu, german));
   print_drawing_->setText(Text(WindowText::PrintDrawingMenu, german));
@@ -352,7 +352,7 @@ void MainWindow::I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modi
 bool MainWindow::AskToLeave() {
   if (asking_) return false;  // a second close while the question is open
   asking_ = true;
-  const bool german = engine_.GermanUi();
+  const bool german = session_.GermanUi();
   const bool yes = desktop_.boxes->AskYesNo(this, Text(WindowText::LeaveTitle, german),
                                             Text(WindowText::LeaveQuestion, german));
   asking_ = false;
@@ -378,7 +378,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::CB_SpracheClick() {
   help_->Hide();
-  Forward([this] { engine_.SelectLanguage(!CB_Sprache->isChecked()); });
+  Forward([this] { session_.SelectLanguage(!CB_Sprache->isChecked()); });
 }
 
 void MainWindow::ShowLanguage(bool german) {
@@ -387,23 +387,23 @@ void MainWindow::ShowLanguage(bool german) {
 }
 
 QString MainWindow::programName() const {
-  return program_->ShownName(engine_.GermanUi());
+  return program_->ShownName(session_.GermanUi());
 }
 
 void MainWindow::B_LadenClick() {
-  if (program_->Open(engine_.GermanUi())) engine_.ShowInterfaceTexts();
+  if (program_->Open(session_.GermanUi())) session_.ShowInterfaceTexts();
 }
 
 void MainWindow::OpenProgramFile(const QString& path) {
-  if (program_->OpenFile(path, engine_.GermanUi())) engine_.ShowInterfaceTexts();
+  if (program_->OpenFile(path, session_.GermanUi())) session_.ShowInterfaceTexts();
 }
 
 void MainWindow::B_SpeichernClick() {
-  if (program_->Save(engine_.GermanUi())) engine_.ShowInterfaceTexts();
+  if (program_->Save(session_.GermanUi())) session_.ShowInterfaceTexts();
 }
 
 void MainWindow::B_HilfeClick() {
-  help_->Toggle(engine_.GermanUi());
+  help_->Toggle(session_.GermanUi());
 }
 
 void MainWindow::L_eMailClick() {

@@ -1,8 +1,8 @@
-#include "core/engine.h"
+#include "core/session/session.h"
 
 namespace zx {
 
-Engine::Engine(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings)
+Session::Session(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings)
     : panel_(panel),
       editor_(editor),
       timers_(timers),
@@ -12,7 +12,7 @@ Engine::Engine(Panel& panel, ProgramEditor& editor, Timers& timers, Settings set
   settings_.AccessCode = ToLowerAscii(settings_.AccessCode);
 }
 
-void Engine::Restart() {
+void Session::Restart() {
   machine_.Restart();
   ready_ = true;
   status_ = {};
@@ -29,7 +29,7 @@ void Engine::Restart() {
   wait_counter_ = 0;
 }
 
-void Engine::ResetMachine() {
+void Session::ResetMachine() {
   machine_.Reset();
   SetCycleTime(100);
   UpdateStatusDisplay();
@@ -38,34 +38,34 @@ void Engine::ResetMachine() {
   LoadKeywordLists();
 }
 
-void Engine::SetCycleTime(std::int32_t value) {
+void Session::SetCycleTime(std::int32_t value) {
   if (value <= 0) value = 100;
   if (value > 2000) value = 2000;
   timers_.SetInterval(TimerId::ProgramClock, 10 * value);
 }
 
-void Engine::ToolColorChanged(Color color) {
+void Session::ToolColorChanged(Color color) {
   panel_.SetToolSwatch(color);
 }
 
-void Engine::BackgroundColorChanged(Color color) {
+void Session::BackgroundColorChanged(Color color) {
   panel_.SetBackgroundSwatch(color);
 }
 
-void Engine::SheetBoundsChecked(bool outside) {
+void Session::SheetBoundsChecked(bool outside) {
   panel_.SetErrorListColor(outside ? kRed : kWhite);
 }
 
-void Engine::PoseChanged() {
+void Session::PoseChanged() {
   UpdateStatusDisplay();
 }
 
-void Engine::MotionBegan() {
+void Session::MotionBegan() {
   panel_.SetEntryEnabled(false);
   ready_ = false;
 }
 
-void Engine::MotionEnded() {
+void Session::MotionEnded() {
   // Direct mode takes the next line once the motion is done.
   if (direct_mode_) {
     panel_.SetEntryEnabled(true);

@@ -1,6 +1,9 @@
 #pragma once
-// One simulated machine with its program run: all state, and the handlers
-// that the window (or the headless face) forwards its events to.
+// The session owns a run of the machine: the mode, the interface language,
+// start-up, Start and Stop, the direct-mode entry, the program clock and the
+// wait's countdown, and the interpreter's state (position, stacks,
+// variables). The faces forward their events here and show what it tells
+// them through the ports (core/ports.h); the machine itself is core/machine.
 
 #include <array>
 #include <cstdint>
@@ -75,11 +78,11 @@ class ConversionError : public std::runtime_error {
 inline constexpr int kVariableCount = 100;
 inline constexpr const char* kApplicationTitle = "Zeichnix 1.0";
 
-class Engine : private MachineEvents {
+class Session : private MachineEvents {
  public:
-  Engine(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings = {});
+  Session(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings = {});
 
-  // Every field back as a newly created engine has it, without allocating
+  // Every field back as a newly created session has it, without allocating
   // the sheet again: for running many inputs one after the other.
   void Restart();
 
@@ -231,7 +234,7 @@ class Engine : private MachineEvents {
 };
 
 template <class F>
-void Engine::Guarded(F&& handler) {
+void Session::Guarded(F&& handler) {
   try {
     handler();
   } catch (const ConversionError& error) {
