@@ -32,7 +32,6 @@
 #include "ui/widgets/sheet_view.h"
 #include "ui/widgets/titled_frame.h"
 #include "ui/widgets/two_line_button.h"
-#include "ui/win1252.h"
 #include "ui/window/window_texts.h"
 
 namespace zx::ui {
