@@ -35,7 +35,7 @@ namespace {
 std::string ConversionMessage(std::string_view text) {
   std::string message = "'";
   message.append(text);
-  message.append("' ist kein g\xFCltiger Integerwert");
+  message.append(MachineTextIn(MachineText::NotAnInteger, true));
   return message;
 }
 

@@ -30,6 +30,8 @@ constexpr TextPair kTexts[] = {
     {MachineText::ToolOff, "AUS", "OFF"},
     {MachineText::HeadingLetter, "R", "D"},
     {MachineText::Author, "bL0RG5 VaXuM", "bL0RG5 VaXuM"},
+    {MachineText::NotAnInteger, "' ist kein g\xFCltiger Integerwert",
+     "' ist kein g\xFCltiger Integerwert"},
 };
 
 static_assert(std::size(kTexts) == static_cast<std::size_t>(MachineText::Count));

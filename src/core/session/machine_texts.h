@@ -23,6 +23,9 @@ enum class MachineText {
   ToolOff,
   HeadingLetter,  // the letter before the heading in Led_R
   Author,         // Led_B after "autor"
+  // After the text of a v_ reference that is no number, in the general error
+  // report; the runtime's own words, alike in both languages.
+  NotAnInteger,
   Count
 };
 

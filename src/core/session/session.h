@@ -157,6 +157,7 @@ class Session : private MachineEvents {
   std::int32_t Variable(int number) const { return variables_.at(number - 1); }
   void SetVariable(int number, std::int32_t value) { variables_.at(number - 1) = value; }
   bool GermanUi() const { return german_ui_; }
+  // The language to start in, before StartUp; CB_Sprache goes through SelectLanguage.
   void SetGermanUi(bool german) { german_ui_ = german; }
   bool ProfessionalMode() const { return professional_mode_; }
   std::string_view EnglishKeywords() const { return english_keywords_; }
