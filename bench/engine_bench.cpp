@@ -10,7 +10,7 @@ namespace {
 void BM_ExecuteLine(benchmark::State& state, const char* line) {
   HeadlessMachine m;
   m.StartUp();
-  for (auto _ : state) m.engine.ExecuteLine(line);
+  for (auto _ : state) m.session.ExecuteLine(line);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_ExecuteLine, pen_color, "wf 10 20 30");
@@ -23,10 +23,10 @@ void BM_ProgramLine(benchmark::State& state) {
   HeadlessMachine m;
   m.StartUp();
   m.editor.SetText("bt 1\r\nwh 100000\r\nwh 30000\r\nvu 1 1\r\nvu 2 v_1\r\n---\r\n---\r\n");
-  m.engine.B_StartClick();
-  const std::int64_t before = m.engine.LinesRun();
+  m.session.B_StartClick();
+  const std::int64_t before = m.session.LinesRun();
   for (auto _ : state) m.clock.FireNext(m.clock.Now() + 1000);
-  state.SetItemsProcessed(m.engine.LinesRun() - before);
+  state.SetItemsProcessed(m.session.LinesRun() - before);
 }
 BENCHMARK(BM_ProgramLine);
 

@@ -14,14 +14,14 @@ namespace {
 void BM_HighSpeedCircles(benchmark::State& state) {
   HeadlessMachine m;
   m.StartUp();
-  for (const char* line : {"vz 0", "we", "wb 3"}) m.engine.ExecuteLine(line);
+  for (const char* line : {"vz 0", "we", "wb 3"}) m.session.ExecuteLine(line);
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
-      m.engine.ExecuteLine("sa 425 300");
-      m.engine.ExecuteLine("kr 100");
+      m.session.ExecuteLine("sa 425 300");
+      m.session.ExecuteLine("kr 100");
     }
   }
-  const MachineState& s = m.engine.State();
+  const MachineState& s = m.session.State();
   if (s.X < 0 || s.X >= Sheet::kWidth || s.Y < 0 || s.Y >= Sheet::kHeight)
     state.SkipWithError("the circles left the sheet");
   state.SetItemsProcessed(state.iterations() * 36'000);
@@ -33,16 +33,16 @@ BENCHMARK(BM_HighSpeedCircles)->Unit(benchmark::kMillisecond);
 void BM_AnimatedMoveStep(benchmark::State& state) {
   HeadlessMachine m;
   m.StartUp();
-  for (const char* line : {"we", "wb 3", "sa 100 300"}) m.engine.ExecuteLine(line);
+  for (const char* line : {"we", "wb 3", "sa 100 300"}) m.session.ExecuteLine(line);
   bool right = true;
   for (auto _ : state) {
-    if (m.engine.State().Ready) {
+    if (m.session.Ready()) {
       state.PauseTiming();
-      m.engine.MoveToPoint(right ? 750 : 100, 300);
+      m.session.machine().MoveToPoint(right ? 750 : 100, 300);
       right = !right;
       state.ResumeTiming();
     }
-    m.engine.OnTimer(TimerId::Timer1);
+    m.session.OnTimer(TimerId::Timer1);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -52,14 +52,14 @@ BENCHMARK(BM_AnimatedMoveStep);
 void BM_AnimatedArcStep(benchmark::State& state) {
   HeadlessMachine m;
   m.StartUp();
-  for (const char* line : {"we", "wb 3", "sa 425 300"}) m.engine.ExecuteLine(line);
+  for (const char* line : {"we", "wb 3", "sa 425 300"}) m.session.ExecuteLine(line);
   for (auto _ : state) {
-    if (m.engine.State().Ready) {
+    if (m.session.Ready()) {
       state.PauseTiming();
-      m.engine.StartArc(200, 200, 0, 0);
+      m.session.machine().StartArc(200, 200, 0, 0);
       state.ResumeTiming();
     }
-    m.engine.OnTimer(TimerId::Timer3);
+    m.session.OnTimer(TimerId::Timer3);
   }
   state.SetItemsProcessed(state.iterations());
 }

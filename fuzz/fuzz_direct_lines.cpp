@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (machine.Spent()) break;
       const char first = line.empty() ? '\0' : line.front();
       if (first == '\x01') {
-        if (m.panel.direct_mode) m.RB_PClick();
+        if (m.session.DirectMode()) m.RB_PClick();
       } else if (first == '\x02') {
-        if (!m.panel.direct_mode) m.RB_DClick();
+        if (!m.session.DirectMode()) m.RB_DClick();
       } else if (first == '\x03') {
         machine.Pass(10 * (line.size() > 1 ? static_cast<unsigned char>(line[1]) : 1));
       } else if (m.EnterLine(line)) {
         machine.WaitForEntry();
-      } else if (m.panel.direct_mode) {
+      } else if (m.session.DirectMode()) {
         fuzz::Fail("the entry of direct mode took no key while the machine was idle");
       }
       fuzz::CheckInvariants(m);

@@ -13,7 +13,7 @@ void Fail(const std::string& what) {
 }
 
 void CheckInvariants(const HeadlessMachine& m) {
-  const Engine& e = m.engine;
+  const Session& e = m.session;
   const MachineState& s = e.State();
   auto require = [](bool holds, const char* what) {
     if (!holds) Fail(what);
@@ -30,7 +30,7 @@ void CheckInvariants(const HeadlessMachine& m) {
   require(!(c.Active(TimerId::Timer1) && c.Active(TimerId::Timer3)),
           "a straight move and an arc step at once");
   // A busy machine has a timer that will make it ready again.
-  require(s.Ready || c.Active(TimerId::Timer1) || c.Active(TimerId::Timer3) ||
+  require(e.Ready() || c.Active(TimerId::Timer1) || c.Active(TimerId::Timer3) ||
               c.Active(TimerId::Timer4),
           "busy with no timer to end it");
   const int interval = c.Interval(TimerId::Timer2);
@@ -39,13 +39,14 @@ void CheckInvariants(const HeadlessMachine& m) {
   for (TimerId id : {TimerId::Timer1, TimerId::Timer3})
     require(c.Interval(id) >= 1 && c.Interval(id) <= 50, "step interval outside 1..50 ms");
   require(m.panel.ButtonEnabled(Button::B_Start) != c.Active(TimerId::Timer2) ||
-              (m.panel.direct_mode && !c.Active(TimerId::Timer2)),
+              (m.session.DirectMode() && !c.Active(TimerId::Timer2)),
           "Start enabled while the program clock runs, or disabled while it does not");
 }
 
 void Snapshot::Take(const HeadlessMachine& m) {
-  const Engine& e = m.engine;
+  const Session& e = m.session;
   state = e.State();
+  ready = e.Ready();
   tool_color = e.ToolColor();
   background = e.BackgroundColor();
   tool_width = e.ToolWidth();
@@ -73,7 +74,7 @@ std::string Snapshot::Difference(const Snapshot& o) const {
   if (!same(s.X, t.X) || !same(s.Y, t.Y)) return "position";
   if (!same(s.Heading, t.Heading)) return "heading";
   if (s.RotationSense != t.RotationSense || s.ToolOn != t.ToolOn || s.HighSpeed != t.HighSpeed ||
-      s.Ready != t.Ready)
+      ready != o.ready)
     return "machine flags";
   if (tool_color != o.tool_color || background != o.background || tool_width != o.tool_width)
     return "tool or background";
@@ -97,7 +98,7 @@ HeadlessMachine& FuzzMachine::Fresh() {
   ticks_ = 0;
   m_.clock.SetTickHandler([this](TimerId id) {
     ++ticks_;
-    m_.engine.OnTimer(id);
+    m_.session.OnTimer(id);
     CheckInvariants(m_);
   });
   m_.interrupt = [this] { return Spent(); };

@@ -22,6 +22,7 @@ void CheckInvariants(const HeadlessMachine& m);
 // Everything a run leaves that a face shows, and the sheet.
 struct Snapshot {
   MachineState state;
+  bool ready = false;
   Color tool_color = 0, background = 0;
   int tool_width = 0;
   std::vector<std::string> displays, errors, messages, variables;

@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::RunTwiceAlike(machine, input, [&](HeadlessMachine& m) {
     m.editor.SetText(input);
     if (!m.RunProgram(machine.Left())) {
-      m.engine.B_StopClick();
+      m.session.B_StopClick();
       const VirtualClock& c = m.clock;
       if (c.Active(TimerId::Timer1) || c.Active(TimerId::Timer2) || c.Active(TimerId::Timer3) ||
-          !m.engine.State().Ready || !m.panel.ButtonEnabled(Button::B_Start) ||
+          !m.session.Ready() || !m.panel.ButtonEnabled(Button::B_Start) ||
           m.panel.ButtonEnabled(Button::B_Stop))
         fuzz::Fail("Stop left the run going");
     }

@@ -1,6 +1,6 @@
 // A run whose text changes under it: the program rewrites itself
 // (translation, letter case), a new text arrives, a label line is edited
-// between calls. The engine over the indexed in-memory editor must do, tick
+// between calls. The session over the indexed in-memory editor must do, tick
 // by tick, exactly what it does over the plain reference editor.
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 #include "headless/headless_machine.h"
 #include "headless/memory_panel.h"
 #include "headless/virtual_clock.h"
@@ -20,14 +20,14 @@ namespace {
 template <class Editor>
 struct Rig {
   Rig() {
-    clock.SetTickHandler([this](TimerId id) { engine.OnTimer(id); });
-    engine.ResetMachine();
-    engine.EnterProgramMode();
+    clock.SetTickHandler([this](TimerId id) { session.OnTimer(id); });
+    session.ResetMachine();
+    session.SelectProgramMode();
   }
   MemoryPanel panel;
   Editor editor;
   VirtualClock clock;
-  Engine engine{panel, editor, clock};
+  Session session{panel, editor, clock};
 };
 
 // An edit made between two ticks, after tick `after`: line `line` replaced
@@ -52,8 +52,8 @@ class Lockstep {
   }
 
   void Run() {
-    indexed.engine.B_StartClick();
-    plain.engine.B_StartClick();
+    indexed.session.B_StartClick();
+    plain.session.B_StartClick();
     Compare("after Start");
     for (int tick = 1; tick <= 20'000; ++tick) {
       const bool a = indexed.clock.FireNext(indexed.clock.Now() + 100'000);
@@ -71,7 +71,7 @@ class Lockstep {
       }
       Compare("tick " + std::to_string(tick));
       if (::testing::Test::HasFailure() || !a ||
-          (!indexed.clock.Active(TimerId::Timer2) && indexed.engine.State().Ready))
+          (!indexed.clock.Active(TimerId::Timer2) && indexed.session.Ready()))
         return;
     }
   }
@@ -91,8 +91,8 @@ class Lockstep {
     for (int d = 0; d < kDisplayCount; ++d)
       EXPECT_EQ(indexed.panel.Text(Display(d)), plain.panel.Text(Display(d))) << "display " << d;
     EXPECT_EQ(indexed.panel.errors, plain.panel.errors);
-    const Engine& a = indexed.engine;
-    const Engine& b = plain.engine;
+    const Session& a = indexed.session;
+    const Session& b = plain.session;
     EXPECT_EQ(a.Position().CurrentLine, b.Position().CurrentLine);
     EXPECT_EQ(a.Position().LineOffset, b.Position().LineOffset);
     EXPECT_EQ(a.Position().IndentEnabled, b.Position().IndentEnabled);
@@ -160,16 +160,16 @@ TEST(EditingDuringRunTest, ACallFindsTheLabelAsTheLinesStandNow) {
   m.StartUp();
   m.editor.SetText(
       Lines({"bt 1", "pr a", "pr a", "", "+ a", "vu 1 1", "+++", "+ b", "vu 2 1", "+++"}));
-  m.engine.B_StartClick();
+  m.session.B_StartClick();
   // Up to the return of the first call.
-  while (m.engine.Variable(1) == 0 || m.engine.CallStack().Depth() > 0)
+  while (m.session.Variable(1) == 0 || m.session.CallStack().Depth() > 0)
     ASSERT_TRUE(m.clock.FireNext(m.clock.Now() + 1000));
-  ASSERT_EQ(m.engine.Position().CurrentLine, 2);
+  ASSERT_EQ(m.session.Position().CurrentLine, 2);
   m.editor.ReplaceLine(4, "+ x");
   m.editor.ReplaceLine(7, "  + a");
   while (m.clock.Active(TimerId::Timer2)) ASSERT_TRUE(m.clock.FireNext(m.clock.Now() + 1000));
-  EXPECT_EQ(m.engine.Variable(1), 1);
-  EXPECT_EQ(m.engine.Variable(2), 1);
+  EXPECT_EQ(m.session.Variable(1), 1);
+  EXPECT_EQ(m.session.Variable(2), 1);
   EXPECT_TRUE(m.panel.errors.empty());
 }
 

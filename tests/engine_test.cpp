@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "core/machine/status.h"
+#include "core/session/status.h"
 #include "headless/headless_machine.h"
 
 namespace zx {
@@ -21,16 +21,16 @@ class EngineTest : public ::testing::Test {
 
   // A line typed in direct mode and confirmed with Enter.
   void Direct(const std::string& line) {
-    if (!m.panel.direct_mode) m.RB_DClick();
+    if (!m.session.DirectMode()) m.RB_DClick();
     m.EnterLine(line);
   }
   bool AllPixels(Color color) const {
-    for (Color c : m.engine.GetSheet().Pixels())
+    for (Color c : m.session.GetSheet().Pixels())
       if (c != color) return false;
     return true;
   }
   std::string Text(Display d) const { return m.panel.Text(d); }
-  Engine& e() { return m.engine; }
+  Session& e() { return m.session; }
 
   HeadlessMachine m;
 };
@@ -43,7 +43,7 @@ TEST_F(EngineTest, StartsInTheResetState) {
   EXPECT_EQ(s.RotationSense, 1);
   EXPECT_FALSE(s.ToolOn);
   EXPECT_FALSE(s.HighSpeed);
-  EXPECT_TRUE(s.Ready);
+  EXPECT_TRUE(e().Ready());
   EXPECT_TRUE(AllPixels(kResetBackground));
   EXPECT_EQ(e().BackgroundColor(), kResetBackground);
   EXPECT_EQ(e().ToolColor(), kResetTool);
@@ -69,7 +69,7 @@ TEST_F(EngineTest, NeuResetsTheMachineButNotVariablesProfiOrErrors) {
   for (const char* line :
        {"profi kwz", "wf 1 2 3", "hf 0 0 0", "wb 9", "we", "ds l", "bt 5", "vz 0", "unknown"})
     e().RunLineGuarded(line);
-  e().SetHeading(33);
+  e().machine().SetHeading(33);
   m.panel.error_list_color = kRed;
   ASSERT_EQ(m.panel.errors.size(), 1u);
 
@@ -103,12 +103,12 @@ TEST_F(EngineTest, SetHeadingKeepsZeroTo360Inclusive) {
       {-2147483648.0, 232},  // far-off angles fold at once instead of looping
   };
   for (auto [in, out] : cases) {
-    e().SetHeading(in);
+    e().machine().SetHeading(in);
     EXPECT_DOUBLE_EQ(e().State().Heading, out) << in;
   }
   for (double weird : {1e300, -1e300, std::numeric_limits<double>::infinity(),
                        std::numeric_limits<double>::quiet_NaN()}) {
-    e().SetHeading(weird);
+    e().machine().SetHeading(weird);
     EXPECT_TRUE(e().State().Heading >= 0 && e().State().Heading <= 360) << weird;
   }
 }
@@ -122,8 +122,8 @@ TEST_F(EngineTest, TurnsAreRelativeToTheHeading) {
   const Case cases[] = {
       {0, false, 90, 270}, {0, true, 400, 40}, {0, false, 360, 0}, {90, true, 270, 360}};
   for (const Case& c : cases) {
-    e().SetHeading(c.from);
-    c.right ? e().TurnRight(c.angle) : e().TurnLeft(c.angle);
+    e().machine().SetHeading(c.from);
+    c.right ? e().machine().TurnRight(c.angle) : e().machine().TurnLeft(c.angle);
     EXPECT_DOUBLE_EQ(e().State().Heading, c.to) << c.from << (c.right ? " + " : " - ") << c.angle;
   }
 }
@@ -131,7 +131,7 @@ TEST_F(EngineTest, TurnsAreRelativeToTheHeading) {
 TEST_F(EngineTest, SettingsAreClamped) {
   const std::pair<int, int> widths[] = {{-5, 1}, {0, 0}, {850, 850}, {851, 850}};
   for (auto [in, out] : widths) {
-    e().SetToolWidth(in);
+    e().machine().SetToolWidth(in);
     EXPECT_EQ(e().ToolWidth(), out) << in;
   }
   const std::pair<int, int> cycles[] = {{0, 1000},     {-3, 1000},    {1, 10},
@@ -148,7 +148,7 @@ TEST_F(EngineTest, SettingsAreClamped) {
                           {0, 7, true},     {-60, 50, false}, {-2147483647 - 1, 50, false},
                           {1, 1, false}};
   for (const Speed& s : speeds) {
-    e().SetSpeed(s.value);
+    e().machine().SetSpeed(s.value);
     EXPECT_EQ(m.clock.Interval(TimerId::Timer1), s.interval) << s.value;
     EXPECT_EQ(m.clock.Interval(TimerId::Timer3), s.interval) << s.value;
     EXPECT_EQ(e().State().HighSpeed, s.high) << s.value;
@@ -156,19 +156,19 @@ TEST_F(EngineTest, SettingsAreClamped) {
 }
 
 TEST_F(EngineTest, ColoursCombineComponents) {
-  e().SetToolColor(0, 0, 255);
+  e().machine().SetToolColor(0, 0, 255);
   EXPECT_EQ(e().ToolColor(), 16711680);
   EXPECT_EQ(m.panel.tool_swatch, 16711680);
-  e().PaintBackground(1, 2, 3);
+  e().machine().PaintBackground(1, 2, 3);
   EXPECT_EQ(e().BackgroundColor(), 1 + 2 * 256 + 3 * 65536);
   EXPECT_TRUE(AllPixels(e().BackgroundColor()));
 
   // A negative red keeps colour and swatch, and still erases the drawing.
-  e().SwitchToolOn();
-  e().FillArea(5, 5);
+  e().machine().SwitchToolOn();
+  e().machine().FillArea(5, 5);
   ASSERT_FALSE(AllPixels(e().BackgroundColor()));
   const Color swatch = m.panel.background_swatch;
-  e().PaintBackground(-1, 200, 200);
+  e().machine().PaintBackground(-1, 200, 200);
   EXPECT_EQ(e().BackgroundColor(), swatch);
   EXPECT_EQ(m.panel.background_swatch, swatch);
   EXPECT_TRUE(AllPixels(swatch));
@@ -186,7 +186,7 @@ TEST_F(EngineTest, CheckSheetBoundsUsesTheUnroundedPosition) {
     MachineState& s = const_cast<MachineState&>(e().State());
     s.X = c.x;
     s.Y = c.y;
-    e().CheckSheetBounds();
+    e().machine().CheckSheetBounds();
     EXPECT_EQ(m.panel.error_list_color, c.color) << c.x << ", " << c.y;
   }
 }
@@ -194,12 +194,12 @@ TEST_F(EngineTest, CheckSheetBoundsUsesTheUnroundedPosition) {
 TEST_F(EngineTest, FillAreaFillsInsideAnOutlineOnly) {
   Sheet& sheet = e().GetSheet();
   // A square outline of width 1 drawn with the tool.
-  e().SetToolWidth(1);
+  e().machine().SetToolWidth(1);
   sheet.MoveTo({100, 100});
   for (Pixel p : {Pixel{200, 100}, Pixel{200, 200}, Pixel{100, 200}, Pixel{100, 100}})
     sheet.LineTo(p);
-  e().SetToolColor(255, 0, 0);  // the fill's colour differs from the outline's
-  e().FillArea(150, 150);
+  e().machine().SetToolColor(255, 0, 0);  // the fill's colour differs from the outline's
+  e().machine().FillArea(150, 150);
   EXPECT_EQ(sheet.PixelAt(150, 150), kRed);
   EXPECT_EQ(sheet.PixelAt(101, 101), kRed);
   EXPECT_EQ(sheet.PixelAt(100, 150), kResetTool);
@@ -208,9 +208,9 @@ TEST_F(EngineTest, FillAreaFillsInsideAnOutlineOnly) {
   EXPECT_EQ(sheet.BrushColor(), kResetBackground);  // the brush is given back
 
   const std::vector<Color> before = sheet.Pixels();
-  e().FillArea(150, 150);  // already the tool colour
-  e().FillArea(900, 10);   // outside
-  e().FillArea(-2147483647 - 1, 2147483647);
+  e().machine().FillArea(150, 150);  // already the tool colour
+  e().machine().FillArea(900, 10);   // outside
+  e().machine().FillArea(-2147483647 - 1, 2147483647);
   EXPECT_EQ(sheet.Pixels(), before);
 }
 
@@ -250,19 +250,19 @@ struct CommandCase {
 };
 
 bool Width(const HeadlessMachine& m, int w) {
-  return m.engine.ToolWidth() == w;
+  return m.session.ToolWidth() == w;
 }
 bool ToolColorIs(const HeadlessMachine& m, Color c) {
-  return m.engine.ToolColor() == c;
+  return m.session.ToolColor() == c;
 }
 bool StepMs(const HeadlessMachine& m, int ms) {
-  return m.clock.Interval(TimerId::Timer1) == ms && !m.engine.State().HighSpeed;
+  return m.clock.Interval(TimerId::Timer1) == ms && !m.session.State().HighSpeed;
 }
 bool ClockMs(const HeadlessMachine& m, int ms) {
   return m.clock.Interval(TimerId::Timer2) == ms;
 }
 bool Sheet0(const HeadlessMachine& m, Color c) {
-  return m.engine.GetSheet().PixelAt(0, 0) == c && m.engine.GetSheet().PixelAt(850, 600) == c;
+  return m.session.GetSheet().PixelAt(0, 0) == c && m.session.GetSheet().PixelAt(850, 600) == c;
 }
 
 TEST_F(EngineTest, SettingCommands) {
@@ -282,19 +282,19 @@ TEST_F(EngineTest, SettingCommands) {
       {"wf $ff x0 0x0", false, [](auto& m) { return ToolColorIs(m, 255); }},
       {"hf 0 0 0", false, [](auto& m) { return Sheet0(m, 0) && m.panel.background_swatch == 0; }},
       {"bc 1 2", true, [](auto& m) { return Sheet0(m, kResetBackground); }},
-      {"hf 0 0 256", true, [](auto& m) { return m.engine.BackgroundColor() == kResetBackground; }},
+      {"hf 0 0 256", true, [](auto& m) { return m.session.BackgroundColor() == kResetBackground; }},
       {"lb", false, [](auto& m) { return Sheet0(m, kResetBackground); }},
       {"ep 1", true, [](auto& m) { return Sheet0(m, kResetBackground); }},
       {"lb 1 2", true, [](auto& m) { return Sheet0(m, kResetBackground); }},
-      {"we", false, [](auto& m) { return m.engine.State().ToolOn; }},
-      {"we 1", true, [](auto& m) { return m.engine.State().ToolOn; }},
-      {"pd", false, [](auto& m) { return m.engine.State().ToolOn; }},
-      {"wa x", true, [](auto& m) { return !m.engine.State().ToolOn; }},
-      {"pu", false, [](auto& m) { return !m.engine.State().ToolOn; }},
-      {"ds x", false, [](auto& m) { return m.engine.State().RotationSense == 1; }},
-      {"ds", false, [](auto& m) { return m.engine.State().RotationSense == 1; }},
-      {"ds l r", true, [](auto& m) { return m.engine.State().RotationSense == -1; }},
-      {"RS L", false, [](auto& m) { return m.engine.State().RotationSense == -1; }},
+      {"we", false, [](auto& m) { return m.session.State().ToolOn; }},
+      {"we 1", true, [](auto& m) { return m.session.State().ToolOn; }},
+      {"pd", false, [](auto& m) { return m.session.State().ToolOn; }},
+      {"wa x", true, [](auto& m) { return !m.session.State().ToolOn; }},
+      {"pu", false, [](auto& m) { return !m.session.State().ToolOn; }},
+      {"ds x", false, [](auto& m) { return m.session.State().RotationSense == 1; }},
+      {"ds", false, [](auto& m) { return m.session.State().RotationSense == 1; }},
+      {"ds l r", true, [](auto& m) { return m.session.State().RotationSense == -1; }},
+      {"RS L", false, [](auto& m) { return m.session.State().RotationSense == -1; }},
       {"bt 0", true, [](auto& m) { return ClockMs(m, 1000); }},
       {"bt 1", false, [](auto& m) { return ClockMs(m, 10); }},
       {"bt 2000", false, [](auto& m) { return ClockMs(m, 20000); }},
@@ -303,22 +303,22 @@ TEST_F(EngineTest, SettingCommands) {
       {"vz -7", false, [](auto& m) { return StepMs(m, 7); }},
       {"vz 99", false, [](auto& m) { return StepMs(m, 50); }},
       {"rt 1", false, [](auto& m) { return StepMs(m, 1); }},
-      {"vz", false, [](auto& m) { return m.engine.State().HighSpeed; }},
-      {"vz 0", false, [](auto& m) { return m.engine.State().HighSpeed; }},
+      {"vz", false, [](auto& m) { return m.session.State().HighSpeed; }},
+      {"vz 0", false, [](auto& m) { return m.session.State().HighSpeed; }},
       {"vz 1 2", true, [](auto& m) { return StepMs(m, 1); }},
       {"neu x", false, [](auto& m) { return StepMs(m, 3) && ClockMs(m, 1000); }},
-      {"NEU S", false, [](auto& m) { return m.engine.State().HighSpeed && ClockMs(m, 10); }},
-      {"new s 1", true, [](auto& m) { return m.engine.State().HighSpeed && ClockMs(m, 10); }},
-      {"profi KWZ", false, [](auto& m) { return m.engine.ProfessionalMode(); }},
-      {"profi kwz 1", true, [](auto& m) { return m.engine.ProfessionalMode(); }},
-      {"profi", false, [](auto& m) { return !m.engine.ProfessionalMode(); }},
-      {"profi abc", false, [](auto& m) { return !m.engine.ProfessionalMode(); }},
+      {"NEU S", false, [](auto& m) { return m.session.State().HighSpeed && ClockMs(m, 10); }},
+      {"new s 1", true, [](auto& m) { return m.session.State().HighSpeed && ClockMs(m, 10); }},
+      {"profi KWZ", false, [](auto& m) { return m.session.ProfessionalMode(); }},
+      {"profi kwz 1", true, [](auto& m) { return m.session.ProfessionalMode(); }},
+      {"profi", false, [](auto& m) { return !m.session.ProfessionalMode(); }},
+      {"profi abc", false, [](auto& m) { return !m.session.ProfessionalMode(); }},
   };
   for (const CommandCase& c : cases) {
     HeadlessMachine fresh;
     fresh.StartUp();
-    fresh.engine.RunLineGuarded(c.line);
-    const LineStatus& status = fresh.engine.Status();
+    fresh.session.RunLineGuarded(c.line);
+    const LineStatus& status = fresh.session.Status();
     EXPECT_TRUE(status.Recognized) << c.line;
     EXPECT_EQ(status.Faulty, c.faulty) << c.line;
     EXPECT_EQ(fresh.panel.errors.size(), c.faulty ? 1u : 0u) << c.line;
@@ -384,7 +384,7 @@ TEST_F(EngineTest, FaultyLinesAreReportedByMode) {
   EXPECT_TRUE(m.panel.errors.empty());
 
   // In program mode the number of the line goes to the error list instead.
-  m.panel.direct_mode = false;
+  m.RB_PClick();
   m.panel.messages.clear();
   e().RunLineGuarded("nonsense");
   e().RunLineGuarded("wb 1");
@@ -394,7 +394,7 @@ TEST_F(EngineTest, FaultyLinesAreReportedByMode) {
 }
 
 TEST_F(EngineTest, OnlyEnterRunsTheEntry) {
-  m.panel.direct_mode = true;
+  m.RB_DClick();
   m.panel.entry_text = "wb 7";
   e().E_DirektmodeKeyDown(65);
   EXPECT_EQ(e().ToolWidth(), 3);
@@ -424,10 +424,10 @@ TEST_F(EngineTest, BadVariableNumberEndsTheEvaluationWithTheConversionError) {
     ASSERT_EQ(fresh.panel.messages.size(), 1u) << c.line;
     EXPECT_EQ(fresh.panel.messages[0].text, c.message);
     EXPECT_TRUE(fresh.panel.messages[0].error_report);
-    EXPECT_EQ(fresh.engine.ToolWidth(), 3) << c.line;  // no command ran
-    EXPECT_FALSE(fresh.engine.Status().Recognized);
-    EXPECT_FALSE(fresh.engine.Status().Faulty);
-    EXPECT_FALSE(fresh.engine.Status().IsComment);
+    EXPECT_EQ(fresh.session.ToolWidth(), 3) << c.line;  // no command ran
+    EXPECT_FALSE(fresh.session.Status().Recognized);
+    EXPECT_FALSE(fresh.session.Status().Faulty);
+    EXPECT_FALSE(fresh.session.Status().IsComment);
     EXPECT_EQ(fresh.panel.Text(Display::Led_X), "untouched");  // nothing refreshed
     EXPECT_FALSE(fresh.panel.entry_selected);                  // the handler's last step is skipped
   }

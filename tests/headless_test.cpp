@@ -18,7 +18,7 @@ TEST(HeadlessEntry, TakesNoLineWhileDisabled) {
   HeadlessMachine m;
   m.StartUp();
   EXPECT_FALSE(m.EnterLine("wb 7"));  // program mode
-  EXPECT_EQ(m.engine.LinesRun(), 0);
+  EXPECT_EQ(m.session.LinesRun(), 0);
 
   m.RB_DClick();
   ASSERT_TRUE(m.EnterLine("wt 5"));
@@ -30,14 +30,14 @@ TEST(HeadlessEntry, TakesNoLineWhileDisabled) {
   ASSERT_TRUE(m.clock.Active(TimerId::Timer1));
   EXPECT_FALSE(m.panel.entry_enabled);
   EXPECT_FALSE(m.EnterLine("vw 10"));
-  EXPECT_EQ(m.engine.LinesRun(), 2);
+  EXPECT_EQ(m.session.LinesRun(), 2);
 
   ASSERT_TRUE(m.RunUntilEntryReady(10'000));
-  EXPECT_EQ(m.engine.State().X, 400);
+  EXPECT_EQ(m.session.State().X, 400);
   EXPECT_EQ(m.clock.Now(), 1200);
   ASSERT_TRUE(m.EnterLine("vw 10"));
   ASSERT_TRUE(m.RunUntilEntryReady(10'000));
-  EXPECT_EQ(m.engine.State().X, 410);
+  EXPECT_EQ(m.session.State().X, 410);
 }
 
 TEST(HeadlessEntry, CutsLinesAtTheEntrysLength) {
@@ -49,10 +49,10 @@ TEST(HeadlessEntry, CutsLinesAtTheEntrysLength) {
   ASSERT_TRUE(
       m.EnterLine("va 1 5" + padding + std::string(40'000 - kEntryMaxLength - 2, ' ') + " 7"));
   EXPECT_EQ(m.panel.entry_text.size(), static_cast<std::size_t>(kEntryMaxLength));
-  EXPECT_EQ(m.engine.Variable(1), 5);
+  EXPECT_EQ(m.session.Variable(1), 5);
   EXPECT_TRUE(m.panel.messages.empty());
   ASSERT_TRUE(m.EnterLine("va 2 5" + padding.substr(2) + " 7"));  // just fits
-  EXPECT_EQ(m.engine.Variable(2), 0);
+  EXPECT_EQ(m.session.Variable(2), 0);
   EXPECT_EQ(m.panel.messages.size(), 1u);
 }
 
@@ -79,7 +79,7 @@ TEST(HeadlessRecord, KeepsTheFirstEntriesAndCountsTheRest) {
 
 // Everything a face can observe after start-up, to compare two machines by.
 std::vector<std::string> Observed(const HeadlessMachine& m) {
-  const Engine& e = m.engine;
+  const Session& e = m.session;
   const MachineState& s = e.State();
   std::vector<std::string> seen = {std::to_string(s.X),
                                    std::to_string(s.Y),
@@ -87,7 +87,7 @@ std::vector<std::string> Observed(const HeadlessMachine& m) {
                                    std::to_string(s.RotationSense),
                                    std::to_string(s.ToolOn),
                                    std::to_string(s.HighSpeed),
-                                   std::to_string(s.Ready),
+                                   std::to_string(e.Ready()),
                                    std::to_string(e.ToolColor()),
                                    std::to_string(e.ToolWidth()),
                                    std::to_string(e.BackgroundColor()),
@@ -125,17 +125,17 @@ TEST(HeadlessRestart, GivesTheMachineOfAFreshStart) {
       "bt 1\r\nprofi kwz\r\nva 5 7\r\nwe\r\nwb 30\r\nwf 1 2 3\r\nds -1\r\nvz 0\r\nkr 40\r\n"
       "eng\r\nwh 3\r\npr p\r\n---\r\n\r\n+ p\r\nhf 9 9 9\r\nwt 20000\r\n+++");
   ASSERT_FALSE(used.RunProgram(4'000));  // inside a loop, a procedure and a wait
-  ASSERT_EQ(used.engine.CallStack().Depth(), 1);
+  ASSERT_EQ(used.session.CallStack().Depth(), 1);
   used.RB_DClick();
   used.EnterLine("vz 5");
   used.EnterLine("vw 100");
-  ASSERT_FALSE(used.engine.State().Ready);
+  ASSERT_FALSE(used.session.Ready());
 
   used.Restart();
   used.StartUp();
   EXPECT_EQ(Observed(used), Observed(fresh));
-  EXPECT_TRUE(used.engine.GetSheet().Pixels() == fresh.engine.GetSheet().Pixels());
-  EXPECT_EQ(used.engine.GetSheet().TakeChangedRect(), fresh.engine.GetSheet().TakeChangedRect());
+  EXPECT_TRUE(used.session.GetSheet().Pixels() == fresh.session.GetSheet().Pixels());
+  EXPECT_EQ(used.session.GetSheet().TakeChangedRect(), fresh.session.GetSheet().TakeChangedRect());
 
   // And it runs a program as a fresh machine does.
   for (HeadlessMachine* m : {&used, &fresh}) {
@@ -143,7 +143,7 @@ TEST(HeadlessRestart, GivesTheMachineOfAFreshStart) {
     ASSERT_TRUE(m->RunProgram(1'000'000));
   }
   EXPECT_EQ(Observed(used), Observed(fresh));
-  EXPECT_TRUE(used.engine.GetSheet().Pixels() == fresh.engine.GetSheet().Pixels());
+  EXPECT_TRUE(used.session.GetSheet().Pixels() == fresh.session.GetSheet().Pixels());
 }
 
 }  // namespace

@@ -22,9 +22,10 @@ class MotionTest : public ::testing::Test {
  protected:
   void SetUp() override { m.StartUp(); }
 
-  Engine& e() { return m.engine; }
-  const MachineState& s() const { return m.engine.State(); }
-  void Run(const std::string& line) { m.engine.RunLineGuarded(line); }
+  Session& e() { return m.session; }
+  const MachineState& s() const { return m.session.State(); }
+  const Motion& motion() const { return m.session.machine().CurrentMotion(); }
+  void Run(const std::string& line) { m.session.RunLineGuarded(line); }
   // Runs each line and lets its motion end before the next.
   void RunAll(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
@@ -37,20 +38,21 @@ class MotionTest : public ::testing::Test {
     MachineState& state = const_cast<MachineState&>(s());
     state.X = x;
     state.Y = y;
-    e().SetHeading(heading);
+    e().machine().SetHeading(heading);
   }
   // Fires ticks one at a time until the machine is ready; how many it took.
   // A motion that never ends stops at a million ticks.
   int Ticks() {
     int ticks = 0;
-    while (!s().Ready && ticks < 1'000'000 && m.clock.FireNext(m.clock.Now() + 1000)) ++ticks;
+    while (!m.session.Ready() && ticks < 1'000'000 && m.clock.FireNext(m.clock.Now() + 1000))
+      ++ticks;
     return ticks;
   }
   bool Painted(std::int64_t x, std::int64_t y) const {
-    return m.engine.GetSheet().PixelAt(x, y) == m.engine.ToolColor();
+    return m.session.GetSheet().PixelAt(x, y) == m.session.ToolColor();
   }
   bool Blank(std::int64_t x, std::int64_t y) const {
-    return m.engine.GetSheet().PixelAt(x, y) == kResetBackground;
+    return m.session.GetSheet().PixelAt(x, y) == kResetBackground;
   }
   bool Stepping() const {
     return m.clock.Active(TimerId::Timer1) || m.clock.Active(TimerId::Timer3);
@@ -65,7 +67,7 @@ class MotionTest : public ::testing::Test {
 TEST_F(MotionTest, ForwardMoveStepsOnePixelPerTickInVirtualTime) {
   RunAll({"we", "sa 100 100"});
   Run("vw 50");
-  EXPECT_FALSE(s().Ready);
+  EXPECT_FALSE(m.session.Ready());
   EXPECT_EQ(s().X, 100);  // the command only starts the move
 
   m.clock.Advance(3 * 10);
@@ -73,12 +75,12 @@ TEST_F(MotionTest, ForwardMoveStepsOnePixelPerTickInVirtualTime) {
   EXPECT_EQ(Text(Display::Led_X), "X 110");  // every step refreshes the displays
   EXPECT_TRUE(Painted(111, 100));
   EXPECT_TRUE(Blank(112, 100));  // the line grows with the tool
-  EXPECT_FALSE(s().Ready);
+  EXPECT_FALSE(m.session.Ready());
 
   m.clock.Advance(3 * 40);  // after 50 ticks of 3 ms
   EXPECT_NEAR(s().X, 150, 1e-9);
   EXPECT_NEAR(s().Y, 100, 1e-9);
-  EXPECT_TRUE(s().Ready);
+  EXPECT_TRUE(m.session.Ready());
   EXPECT_FALSE(Stepping());
 
   Run("rw 20");
@@ -89,9 +91,9 @@ TEST_F(MotionTest, ForwardMoveStepsOnePixelPerTickInVirtualTime) {
 
 TEST_F(MotionTest, MoveToPointTurnsTowardsTheTargetAndRecomputesFromTheOrigin) {
   RunAll({"we", "wb 1", "sa 100 100"});
-  e().MoveToPoint(300, 200);
+  e().machine().MoveToPoint(300, 200);
   EXPECT_NEAR(s().Heading, 116.565, 1e-3);
-  EXPECT_FALSE(s().Ready);
+  EXPECT_FALSE(m.session.Ready());
 
   ASSERT_TRUE(m.clock.FireNext(m.clock.Now() + 3));
   EXPECT_NEAR(s().X, 100.893, 1e-3);
@@ -100,7 +102,7 @@ TEST_F(MotionTest, MoveToPointTurnsTowardsTheTargetAndRecomputesFromTheOrigin) {
   EXPECT_EQ(Text(Display::Led_R), "R 117");
 
   EXPECT_EQ(Ticks(), 223);
-  EXPECT_EQ(s().StepIndex, 224);
+  EXPECT_EQ(motion().StepIndex, 224);
   EXPECT_NEAR(s().X, 300, 1e-9);
   EXPECT_NEAR(s().Y, 200, 1e-9);
   EXPECT_TRUE(Painted(200, 150));
@@ -115,7 +117,7 @@ TEST_F(MotionTest, HeadingsTowardsTheEightNeighbours) {
   Run("vz 0");
   for (const Case& c : cases) {
     At(100, 100, 33);
-    e().MoveToPoint(c.x, c.y);
+    e().machine().MoveToPoint(c.x, c.y);
     EXPECT_NEAR(s().Heading, c.heading, 1e-9) << c.x << ", " << c.y;
     EXPECT_NEAR(s().X, c.x, 1e-9);
     EXPECT_NEAR(s().Y, c.y, 1e-9);
@@ -131,7 +133,7 @@ TEST_F(MotionTest, StepCountIsTheLengthRoundedHalfToEven) {
   const Case cases[] = {{1.5, 2}, {2.5, 2}, {0.6, 1}, {-2.5, 2}, {3.5, 4}, {0.4, 1}, {-0.3, 1}};
   for (const Case& c : cases) {
     At(100.25, 50, 90);
-    e().MoveForward(c.distance);
+    e().machine().MoveForward(c.distance);
     EXPECT_EQ(Ticks(), c.steps) << c.distance;
     EXPECT_NEAR(s().X, 100.25 + c.distance, 1e-9) << c.distance;
     EXPECT_EQ(s().Heading, 90);
@@ -151,7 +153,7 @@ TEST_F(MotionTest, RequestsOfNoLengthChangeNothing) {
     EXPECT_EQ(s().X, x) << line;
     EXPECT_EQ(s().Y, 10) << line;
     EXPECT_EQ(s().Heading, 33) << line;
-    EXPECT_TRUE(s().Ready) << line;
+    EXPECT_TRUE(m.session.Ready()) << line;
     EXPECT_FALSE(Stepping()) << line;
     EXPECT_FALSE(e().Status().Faulty) << line;
   }
@@ -167,7 +169,7 @@ TEST_F(MotionTest, MoveStartsAtTheStartPositionRoundedHalfToEven) {
   RunAll({"we", "wb 1"});
   for (const Case& c : cases) {
     At(c.x, static_cast<double>(c.y), 90);
-    e().MoveForward(5);
+    e().machine().MoveForward(5);
     EXPECT_EQ(e().GetSheet().PenPosition(), (Pixel{c.pixel, c.y})) << c.x;
     Ticks();
     EXPECT_TRUE(Painted(c.pixel, c.y)) << c.x;
@@ -231,23 +233,23 @@ TEST_F(MotionTest, PlacingCommandsNeitherDrawNorCheckBounds) {
     for (const Case& c : cases) {
       HeadlessMachine fresh;
       fresh.StartUp();
-      fresh.engine.RunLineGuarded("we");
-      fresh.engine.RunLineGuarded("fa 400 300");
+      fresh.session.RunLineGuarded("we");
+      fresh.session.RunLineGuarded("fa 400 300");
       ASSERT_TRUE(fresh.RunUntilReady(100'000));
-      fresh.engine.RunLineGuarded("sa 400 300");
-      const std::vector<Color> before = fresh.engine.GetSheet().Pixels();
-      const Pixel pen = fresh.engine.GetSheet().PenPosition();
-      const double heading = fresh.engine.State().Heading;
+      fresh.session.RunLineGuarded("sa 400 300");
+      const std::vector<Color> before = fresh.session.GetSheet().Pixels();
+      const Pixel pen = fresh.session.GetSheet().PenPosition();
+      const double heading = fresh.session.State().Heading;
       fresh.panel.error_list_color = colour;
 
-      fresh.engine.RunLineGuarded(c.line);
-      EXPECT_EQ(fresh.engine.Status().Faulty, c.faulty) << c.line;
-      EXPECT_EQ(fresh.engine.State().X, c.x) << c.line;
-      EXPECT_EQ(fresh.engine.State().Y, c.y) << c.line;
-      EXPECT_EQ(fresh.engine.State().Heading, heading) << c.line;
-      EXPECT_TRUE(fresh.engine.State().Ready) << c.line;
-      EXPECT_EQ(fresh.engine.GetSheet().PenPosition(), pen) << c.line;
-      EXPECT_EQ(fresh.engine.GetSheet().Pixels(), before) << c.line;
+      fresh.session.RunLineGuarded(c.line);
+      EXPECT_EQ(fresh.session.Status().Faulty, c.faulty) << c.line;
+      EXPECT_EQ(fresh.session.State().X, c.x) << c.line;
+      EXPECT_EQ(fresh.session.State().Y, c.y) << c.line;
+      EXPECT_EQ(fresh.session.State().Heading, heading) << c.line;
+      EXPECT_TRUE(fresh.session.Ready()) << c.line;
+      EXPECT_EQ(fresh.session.GetSheet().PenPosition(), pen) << c.line;
+      EXPECT_EQ(fresh.session.GetSheet().Pixels(), before) << c.line;
       EXPECT_EQ(fresh.panel.error_list_color, colour) << c.line;
     }
   }
@@ -265,9 +267,9 @@ TEST_F(MotionTest, EndOfMotionGivesTheEntryBackOnlyInDirectMode) {
       fresh.StartUp();
       if (direct) fresh.RB_DClick();
       fresh.panel.entry_text = line;
-      fresh.engine.E_DirektmodeKeyDown(13);
+      fresh.session.E_DirektmodeKeyDown(13);
       EXPECT_FALSE(fresh.panel.entry_enabled) << line;
-      EXPECT_FALSE(fresh.engine.State().Ready) << line;
+      EXPECT_FALSE(fresh.session.Ready()) << line;
       fresh.panel.entry_focused = false;
       ASSERT_TRUE(fresh.RunUntilReady(100'000)) << line;
       EXPECT_EQ(fresh.panel.entry_enabled, direct) << line;
@@ -280,8 +282,8 @@ TEST_F(MotionTest, EndOfMotionGivesTheEntryBackOnlyInDirectMode) {
 TEST_F(MotionTest, HighSpeedFinishesInsideTheCall) {
   RunAll({"vz 0", "we", "sa 100 100"});
   m.panel.displays.fill("untouched");
-  e().MoveToPoint(300, 200);
-  EXPECT_TRUE(s().Ready);
+  e().machine().MoveToPoint(300, 200);
+  EXPECT_TRUE(m.session.Ready());
   EXPECT_FALSE(Stepping());
   EXPECT_NEAR(s().X, 300, 1e-9);
   EXPECT_NEAR(s().Y, 200, 1e-9);
@@ -290,10 +292,10 @@ TEST_F(MotionTest, HighSpeedFinishesInsideTheCall) {
   EXPECT_EQ(Text(Display::Led_X), "X 300");  // a straight move refreshes once
 
   m.panel.displays.fill("untouched");
-  e().StartArc(50, 50, 0, 90);
-  EXPECT_TRUE(s().Ready);
+  e().machine().StartArc(50, 50, 0, 90);
+  EXPECT_TRUE(m.session.Ready());
   EXPECT_FALSE(Stepping());
-  EXPECT_EQ(s().ArcAngle, 90);
+  EXPECT_EQ(motion().ArcAngle, 90);
   EXPECT_EQ(s().Heading, 180);
   EXPECT_EQ(Text(Display::Led_X), "untouched");  // an arc leaves it to the command line
 }
@@ -341,9 +343,9 @@ TEST_F(MotionTest, ArcTakesStepsPerTickByItsAverageRadius) {
   };
   for (const Case& c : cases) {
     At(400, 300, 90);
-    e().StartArc(c.rx, c.ry, 0, 0);
+    e().machine().StartArc(c.rx, c.ry, 0, 0);
     ASSERT_TRUE(m.clock.FireNext(m.clock.Now() + 3));
-    EXPECT_EQ(s().ArcAngle, c.steps) << c.rx << ", " << c.ry;
+    EXPECT_EQ(motion().ArcAngle, c.steps) << c.rx << ", " << c.ry;
     const int ticks = Ticks() + 1;
     EXPECT_EQ(ticks, (360 + c.steps - 1) / c.steps) << c.rx << ", " << c.ry;
   }
@@ -367,25 +369,25 @@ TEST_F(MotionTest, ArcsEndAtTheTargetModulo360) {
   for (const Case& c : cases) {
     At(400, 300, 0);
     const_cast<MachineState&>(s()).RotationSense = c.sense;
-    e().StartArc(c.rx, c.ry, c.start, c.target);
+    e().machine().StartArc(c.rx, c.ry, c.start, c.target);
     Ticks();
-    EXPECT_EQ(s().ArcAngle, c.start + c.sense * c.steps) << c.start << " -> " << c.target;
+    EXPECT_EQ(motion().ArcAngle, c.start + c.sense * c.steps) << c.start << " -> " << c.target;
     EXPECT_NEAR(s().X, c.x, 1e-3) << c.start << " -> " << c.target;
     EXPECT_NEAR(s().Y, c.y, 1e-3) << c.start << " -> " << c.target;
     EXPECT_EQ(s().Heading, c.heading) << c.start << " -> " << c.target;
-    EXPECT_EQ(s().OriginX, 400);
-    EXPECT_EQ(s().OriginY, 300);
+    EXPECT_EQ(motion().OriginX, 400);
+    EXPECT_EQ(motion().OriginY, 300);
   }
 }
 
 TEST_F(MotionTest, ArcJumpsToItsStartAndHeadsAlongTheCircleWhileRunning) {
   RunAll({"we", "sa 200 200"});
-  e().StartArc(50, 50, 0, 0);
+  e().machine().StartArc(50, 50, 0, 0);
   EXPECT_NEAR(s().X, 200, 1e-9);
   EXPECT_NEAR(s().Y, 150, 1e-9);
   EXPECT_EQ(s().Heading, 90);  // the first step turns it
   m.clock.FireNext(m.clock.Now() + 3);
-  EXPECT_EQ(s().ArcAngle, 2);
+  EXPECT_EQ(motion().ArcAngle, 2);
   EXPECT_EQ(s().Heading, 92);
   Ticks();
   EXPECT_NEAR(s().X, 200, 1e-9);
@@ -396,14 +398,15 @@ TEST_F(MotionTest, ArcJumpsToItsStartAndHeadsAlongTheCircleWhileRunning) {
 
   // An ellipse keeps the heading of a circle, not its own tangent.
   RunAll({"sa 400 300"});
-  e().StartArc(80, 40, 0, 0);
+  e().machine().StartArc(80, 40, 0, 0);
   m.clock.FireNext(m.clock.Now() + 3);
   EXPECT_EQ(s().Heading, 92);
 }
 
 TEST_F(MotionTest, FinalHeadingIsSetAfterTheLastRefresh) {
   At(400, 300, 0);
-  e().StartArc(50, 50, -91, 270);  // one step, to -90: the step's heading is 0, the end's 360
+  e().machine().StartArc(50, 50, -91,
+                         270);  // one step, to -90: the step's heading is 0, the end's 360
   EXPECT_EQ(Ticks(), 1);
   EXPECT_EQ(Text(Display::Led_R), "R   0");
   EXPECT_EQ(s().Heading, 360);
@@ -431,24 +434,26 @@ TEST_F(MotionTest, AnimatedArcsMatchHighSpeedArcs) {
     HeadlessMachine animated, fast;
     for (HeadlessMachine* machine : {&animated, &fast}) {
       machine->StartUp();
-      machine->engine.RunLineGuarded("we");
-      machine->engine.RunLineGuarded("sa 400 300");
-      if (machine == &fast) machine->engine.RunLineGuarded("vz 0");
+      machine->session.RunLineGuarded("we");
+      machine->session.RunLineGuarded("sa 400 300");
+      if (machine == &fast) machine->session.RunLineGuarded("vz 0");
       for (const std::string& line : program) {
-        machine->engine.RunLineGuarded(line);
+        machine->session.RunLineGuarded(line);
         ASSERT_TRUE(machine->RunUntilReady(100'000)) << line;
       }
     }
-    const MachineState& a = animated.engine.State();
-    const MachineState& f = fast.engine.State();
+    const MachineState& a = animated.session.State();
+    const MachineState& f = fast.session.State();
     const std::string name = program.back();
     EXPECT_EQ(a.X, f.X) << name;
     EXPECT_EQ(a.Y, f.Y) << name;
     EXPECT_EQ(a.Heading, f.Heading) << name;
-    EXPECT_EQ(a.ArcAngle, f.ArcAngle) << name;
+    EXPECT_EQ(animated.session.machine().CurrentMotion().ArcAngle,
+              fast.session.machine().CurrentMotion().ArcAngle)
+        << name;
     EXPECT_EQ(a.RotationSense, f.RotationSense) << name;
     EXPECT_EQ(animated.panel.error_list_color, fast.panel.error_list_color) << name;
-    EXPECT_TRUE(animated.engine.GetSheet().Pixels() == fast.engine.GetSheet().Pixels()) << name;
+    EXPECT_TRUE(animated.session.GetSheet().Pixels() == fast.session.GetSheet().Pixels()) << name;
   }
 }
 
@@ -500,16 +505,16 @@ TEST_F(MotionTest, MotionCommandsActEvenWhenFaulty) {
   for (const Case& c : cases) {
     HeadlessMachine fresh;
     fresh.StartUp();
-    fresh.engine.RunLineGuarded("sa 100 100");
-    fresh.engine.RunLineGuarded(c.line);
-    const LineStatus status = fresh.engine.Status();
+    fresh.session.RunLineGuarded("sa 100 100");
+    fresh.session.RunLineGuarded(c.line);
+    const LineStatus status = fresh.session.Status();
     ASSERT_TRUE(fresh.RunUntilReady(100'000)) << c.line;
     EXPECT_TRUE(status.Recognized) << c.line;
     EXPECT_EQ(status.Faulty, c.faulty) << c.line;
     EXPECT_EQ(fresh.panel.errors.size(), c.faulty ? 1u : 0u) << c.line;
-    EXPECT_NEAR(fresh.engine.State().X, c.x, 1e-6) << c.line;
-    EXPECT_NEAR(fresh.engine.State().Y, c.y, 1e-6) << c.line;
-    EXPECT_NEAR(fresh.engine.State().Heading, c.heading, 1e-3) << c.line;
+    EXPECT_NEAR(fresh.session.State().X, c.x, 1e-6) << c.line;
+    EXPECT_NEAR(fresh.session.State().Y, c.y, 1e-6) << c.line;
+    EXPECT_NEAR(fresh.session.State().Heading, c.heading, 1e-3) << c.line;
   }
 }
 
@@ -547,16 +552,16 @@ TEST_F(MotionTest, CircleCommandForms) {
   for (const Case& c : cases) {
     HeadlessMachine fresh;
     fresh.StartUp();
-    for (const std::string& line : c.setup) fresh.engine.RunLineGuarded(line);
-    fresh.engine.RunLineGuarded("sa 400 300");
-    fresh.engine.RunLineGuarded(c.line);
-    const MachineState& st = fresh.engine.State();
-    EXPECT_FALSE(fresh.engine.Status().Faulty) << c.line;
+    for (const std::string& line : c.setup) fresh.session.RunLineGuarded(line);
+    fresh.session.RunLineGuarded("sa 400 300");
+    fresh.session.RunLineGuarded(c.line);
+    const MachineState& st = fresh.session.State();
+    EXPECT_FALSE(fresh.session.Status().Faulty) << c.line;
     EXPECT_NEAR(st.X, c.start_x, 1e-3) << c.line;
     EXPECT_NEAR(st.Y, c.start_y, 1e-3) << c.line;
     ASSERT_TRUE(fresh.RunUntilReady(100'000)) << c.line;
-    EXPECT_EQ(st.RadiusX, c.rx) << c.line;
-    EXPECT_EQ(st.RadiusY, c.ry) << c.line;
+    EXPECT_EQ(fresh.session.machine().CurrentMotion().RadiusX, c.rx) << c.line;
+    EXPECT_EQ(fresh.session.machine().CurrentMotion().RadiusY, c.ry) << c.line;
     EXPECT_NEAR(st.X, c.end_x, 1e-3) << c.line;
     EXPECT_NEAR(st.Y, c.end_y, 1e-3) << c.line;
     EXPECT_EQ(st.Heading, c.heading) << c.line;
@@ -571,7 +576,7 @@ TEST_F(MotionTest, CircleCommandWithoutAFormDoesNothingSilently) {
     Run(line);
     EXPECT_TRUE(e().Status().Recognized) << line;
     EXPECT_FALSE(e().Status().Faulty) << line;
-    EXPECT_TRUE(s().Ready) << line;
+    EXPECT_TRUE(m.session.Ready()) << line;
     EXPECT_FALSE(Stepping()) << line;
     EXPECT_EQ(s().X, 200) << line;
     EXPECT_EQ(s().Y, 200) << line;
@@ -585,18 +590,18 @@ TEST_F(MotionTest, DotIsARoundPointOfTheToolWidth) {
   for (const char* line : {"kr", "kr 0", "ci abc"}) {
     HeadlessMachine fresh;
     fresh.StartUp();
-    for (const char* setup : {"we", "sa 120 80", "ri 10"}) fresh.engine.RunLineGuarded(setup);
-    fresh.engine.RunLineGuarded(line);
-    const Sheet& sheet = fresh.engine.GetSheet();
+    for (const char* setup : {"we", "sa 120 80", "ri 10"}) fresh.session.RunLineGuarded(setup);
+    fresh.session.RunLineGuarded(line);
+    const Sheet& sheet = fresh.session.GetSheet();
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        EXPECT_EQ(sheet.PixelAt(120 + dx, 80 + dy), fresh.engine.ToolColor()) << line;
+        EXPECT_EQ(sheet.PixelAt(120 + dx, 80 + dy), fresh.session.ToolColor()) << line;
     EXPECT_EQ(sheet.PixelAt(122, 80), kResetBackground) << line;
     EXPECT_EQ(sheet.PixelAt(120, 78), kResetBackground) << line;
-    EXPECT_EQ(fresh.engine.State().X, 120);
-    EXPECT_EQ(fresh.engine.State().Y, 80);
-    EXPECT_EQ(fresh.engine.State().Heading, 10);
-    EXPECT_TRUE(fresh.engine.State().Ready);
+    EXPECT_EQ(fresh.session.State().X, 120);
+    EXPECT_EQ(fresh.session.State().Y, 80);
+    EXPECT_EQ(fresh.session.State().Heading, 10);
+    EXPECT_TRUE(fresh.session.Ready());
   }
   // A one-pixel tool on a whole-numbered position, or the tool off, paints nothing.
   const std::vector<Color> blank = e().GetSheet().Pixels();
@@ -629,8 +634,8 @@ TEST_F(MotionTest, ArcsAlongTheDirectionOfTravel) {
     EXPECT_NEAR(s().X, c.x, 1e-9) << c.line;  // the start point is the tool's own position
     EXPECT_NEAR(s().Y, c.y, 1e-9) << c.line;
     ASSERT_TRUE(m.RunUntilReady(100'000));
-    EXPECT_NEAR(s().OriginX, c.centre_x, 1e-3) << c.line;
-    EXPECT_NEAR(s().OriginY, c.centre_y, 1e-3) << c.line;
+    EXPECT_NEAR(motion().OriginX, c.centre_x, 1e-3) << c.line;
+    EXPECT_NEAR(motion().OriginY, c.centre_y, 1e-3) << c.line;
     EXPECT_NEAR(s().X, c.end_x, 1e-3) << c.line;
     EXPECT_NEAR(s().Y, c.end_y, 1e-3) << c.line;
     EXPECT_EQ(s().Heading, c.end_heading) << c.line;
@@ -646,7 +651,7 @@ TEST_F(MotionTest, ArcsRunTheLongWayForNegativeAngles) {
   At(100, 300, 0);
   Run("br 50 -90");
   EXPECT_EQ(Ticks(), 135);  // 270 steps, 2 per tick
-  EXPECT_EQ(s().ArcAngle, -90 + 270);
+  EXPECT_EQ(motion().ArcAngle, -90 + 270);
   EXPECT_EQ(s().Heading, 270);
 }
 
@@ -674,7 +679,7 @@ TEST_F(MotionTest, FarPositionsAndHugeValuesStayDefined) {
   // Arcs with the largest radii and angles, and the far position as centre.
   RunAll({"kr 2147483647", "kr 2147483647 2147483647 -2147483648 2147483647",
           "br -2147483647 2147483647", "bl 2147483647 -2147483648"});
-  EXPECT_TRUE(s().Ready);
+  EXPECT_TRUE(m.session.Ready());
   RunAll({"sa 400 300", "ri 0", "br 2147483647 -2147483648"});
   EXPECT_EQ(s().Heading, 232);  // turned by -2147483648, which is 232 modulo 360
   RunAll({"sa 400 300", "ri 0", "bl 10 -2147483648"});
@@ -686,18 +691,18 @@ TEST_F(MotionTest, AnimatedMoveToAFarPointStepsAndCanBeStopped) {
   Run("fa 1000000000 300");
   m.clock.Advance(3 * 5);
   EXPECT_NEAR(s().X, 430, 1e-6);
-  EXPECT_FALSE(s().Ready);
+  EXPECT_FALSE(m.session.Ready());
   e().B_StopClick();
-  EXPECT_TRUE(s().Ready);
+  EXPECT_TRUE(m.session.Ready());
   EXPECT_FALSE(Stepping());
 }
 
 TEST_F(MotionTest, MoveOfMoreStepsThanTheCounterHoldsEndsWhenItIsFull) {
   At(0, 0, 90);
-  e().MoveForward(3e9);
-  const_cast<MachineState&>(s()).StepIndex = kInt32Max - 1;
+  e().machine().MoveForward(3e9);
+  const_cast<Motion&>(motion()).StepIndex = kInt32Max - 1;
   ASSERT_TRUE(m.clock.FireNext(m.clock.Now() + 3));
-  EXPECT_TRUE(s().Ready);
+  EXPECT_TRUE(m.session.Ready());
   EXPECT_NEAR(s().X, 3e9, 1e-3);
 }
 
@@ -712,9 +717,9 @@ TEST_F(MotionTest, ArcAnglesWrapAtTheEndsOfTheInt32Range) {
   for (const Case& c : cases) {
     At(400, 300, 0);
     const_cast<MachineState&>(s()).RotationSense = c.sense;
-    e().StartArc(50, 50, c.start, c.target);
+    e().machine().StartArc(50, 50, c.start, c.target);
     EXPECT_EQ(Ticks(), (c.steps + 1) / 2) << c.start;  // two steps per tick
-    EXPECT_EQ((std::int64_t{s().ArcAngle} - c.target) % 360, 0) << c.start;
+    EXPECT_EQ((std::int64_t{motion().ArcAngle} - c.target) % 360, 0) << c.start;
     const double target = static_cast<double>(c.target) / 180 * std::numbers::pi;
     EXPECT_NEAR(s().X, 400 + std::sin(target) * 50, 1e-5) << c.start;
     EXPECT_NEAR(s().Y, 300 - std::cos(target) * 50, 1e-5) << c.start;

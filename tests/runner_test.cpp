@@ -26,7 +26,7 @@ class RunnerTest : public ::testing::Test {
   }
   std::vector<std::string> Errors() const { return m.panel.errors; }
   std::string LedB() const { return m.panel.Text(Display::Led_B); }
-  Engine& e() { return m.engine; }
+  Session& e() { return m.session; }
 
   HeadlessMachine m;
 };
@@ -50,11 +50,11 @@ class TracedRunnerTest : public RunnerTest {
     RunnerTest::SetUp();
     // Record the state that the clock leaves after each line it ran.
     m.clock.SetTickHandler([this](TimerId id) {
-      const std::int64_t before = m.engine.LinesRun();
-      m.engine.OnTimer(id);
-      if (id == TimerId::Timer2 && m.engine.LinesRun() != before)
-        trace.push_back({m.engine.Position().CurrentLine, m.editor.SelectionStart(),
-                         m.editor.SelectionLength(), m.engine.Position().LineOffset});
+      const std::int64_t before = m.session.LinesRun();
+      m.session.OnTimer(id);
+      if (id == TimerId::Timer2 && m.session.LinesRun() != before)
+        trace.push_back({m.session.Position().CurrentLine, m.editor.SelectionStart(),
+                         m.editor.SelectionLength(), m.session.Position().LineOffset});
     });
   }
   std::vector<TraceRow> trace;
@@ -137,7 +137,7 @@ TEST_F(RunnerTest, MarksAfterTheRun) {
 
 TEST_F(RunnerTest, MarksDuringTheRun) {
   Load("wb 1\r\nxyz\r\n# c\r\nwb 2");
-  m.engine.B_StartClick();
+  m.session.B_StartClick();
   m.clock.Advance(1000);
   EXPECT_EQ(m.editor.FormatAt(0).color, kGreen);
   m.clock.Advance(1000);
@@ -163,12 +163,12 @@ TEST_F(RunnerTest, EndsAtTheFirstEmptyLineOrTheEnd) {
     fresh.StartUp();
     fresh.editor.SetText(c.program);
     ASSERT_TRUE(fresh.RunProgram(100'000)) << c.program;
-    EXPECT_EQ(fresh.engine.LinesRun(), c.lines_run) << c.program;
+    EXPECT_EQ(fresh.session.LinesRun(), c.lines_run) << c.program;
     EXPECT_EQ(fresh.panel.Text(Display::Led_B), "ENDE" + std::string(16, ' '));
     EXPECT_TRUE(fresh.panel.ButtonEnabled(Button::B_Start));
     EXPECT_FALSE(fresh.panel.ButtonEnabled(Button::B_Stop));
   }
-  m.engine.SetGermanUi(false);
+  m.session.SetGermanUi(false);
   Load("wb 1");
   Run();
   EXPECT_EQ(LedB(), "END" + std::string(17, ' '));
@@ -199,7 +199,7 @@ TEST_F(RunnerTest, LoopCounts) {
     fresh.StartUp();
     fresh.editor.SetText(std::string("wh ") + c.count + "\r\nvu 1 1\r\n---");
     ASSERT_TRUE(fresh.RunProgram(100'000));
-    EXPECT_EQ(fresh.engine.Variable(1), c.passes) << c.count;
+    EXPECT_EQ(fresh.session.Variable(1), c.passes) << c.count;
     EXPECT_EQ(fresh.panel.errors, c.errors) << c.count;
   }
 }
@@ -233,7 +233,7 @@ TEST_F(RunnerTest, FlowControlErrorsStopTheRun) {
   };
   for (const Case& c : cases) {
     HeadlessMachine fresh;
-    fresh.engine.SetGermanUi(c.german);
+    fresh.session.SetGermanUi(c.german);
     fresh.StartUp();
     fresh.editor.SetText(c.program);
     ASSERT_TRUE(fresh.RunProgram(10'000'000)) << c.program;
@@ -241,13 +241,13 @@ TEST_F(RunnerTest, FlowControlErrorsStopTheRun) {
     EXPECT_EQ(fresh.panel.errors, c.errors) << c.program;
     EXPECT_TRUE(fresh.panel.ButtonEnabled(Button::B_Start));
     EXPECT_FALSE(fresh.panel.ButtonEnabled(Button::B_Stop));
-    EXPECT_LE(fresh.engine.CallStack().Depth(), kStackFrames);
+    EXPECT_LE(fresh.session.CallStack().Depth(), kStackFrames);
   }
   HeadlessMachine recursion;
   recursion.StartUp();
   recursion.editor.SetText("pr a\r\n\r\n+ a\r\nvu 1 1\r\npr a");
   ASSERT_TRUE(recursion.RunProgram(10'000'000));
-  EXPECT_EQ(recursion.engine.Variable(1), 100);
+  EXPECT_EQ(recursion.session.Variable(1), 100);
 }
 
 TEST_F(RunnerTest, FlowControlErrorTypedInDirectModeKeepsStartDisabled) {
@@ -281,10 +281,10 @@ TEST_F(RunnerTest, ProcedureLabelSearch) {
     fresh.StartUp();
     fresh.editor.SetText(c.program);
     ASSERT_TRUE(fresh.RunProgram(10'000'000)) << c.program;
-    EXPECT_EQ(fresh.engine.Variable(1), c.v1) << c.program;
-    EXPECT_EQ(fresh.engine.Variable(2), c.v2) << c.program;
+    EXPECT_EQ(fresh.session.Variable(1), c.v1) << c.program;
+    EXPECT_EQ(fresh.session.Variable(2), c.v2) << c.program;
     EXPECT_EQ(fresh.panel.errors, c.errors) << c.program;
-    EXPECT_EQ(fresh.engine.CallStack().Depth(), 0) << c.program;
+    EXPECT_EQ(fresh.session.CallStack().Depth(), 0) << c.program;
   }
 }
 
@@ -331,27 +331,27 @@ TEST_F(RunnerTest, StartClearsVariablesAndErrorsButKeepsTheMachine) {
 TEST_F(RunnerTest, WaitCountsDownInTenths) {
   std::vector<std::string> shown;
   Load("wt 3\r\nwb 1");
-  m.engine.B_StartClick();
+  m.session.B_StartClick();
   m.clock.Advance(1000);  // line 1 starts the wait
-  EXPECT_FALSE(e().State().Ready);
+  EXPECT_FALSE(e().Ready());
   for (int i = 0; i < 3; ++i) {
     m.clock.Advance(100);
     shown.push_back(LedB());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "0"}));
-  EXPECT_TRUE(e().State().Ready);
+  EXPECT_TRUE(e().Ready());
   EXPECT_FALSE(m.clock.Active(TimerId::Timer4));
 
   // A wait of 0 lasts one tick and shows -1.
   m.RB_DClick();
   m.EnterLine("wt 0");
-  EXPECT_FALSE(e().State().Ready);
+  EXPECT_FALSE(e().Ready());
   ASSERT_TRUE(m.RunUntilReady(1000));
   EXPECT_EQ(LedB(), "-1");
   for (const char* line : {"wt 20001", "wt -1", "wt 1 1"}) {
     m.EnterLine(line);
     EXPECT_TRUE(e().Status().Faulty) << line;
-    EXPECT_TRUE(e().State().Ready) << line;
+    EXPECT_TRUE(e().Ready()) << line;
   }
   m.EnterLine("wt 20000");
   EXPECT_FALSE(e().Status().Faulty);
@@ -360,11 +360,11 @@ TEST_F(RunnerTest, WaitCountsDownInTenths) {
 
 TEST_F(RunnerTest, StopDuringAWaitLetsTheCountdownFinish) {
   Load("wt 5\r\nwb 1");
-  m.engine.B_StartClick();
+  m.session.B_StartClick();
   m.clock.Advance(1000 + 200);
-  m.engine.B_StopClick();
+  m.session.B_StopClick();
   EXPECT_EQ(LedB(), "ABBRUCH" + std::string(13, ' '));
-  EXPECT_TRUE(e().State().Ready);
+  EXPECT_TRUE(e().Ready());
   EXPECT_TRUE(m.clock.Active(TimerId::Timer4));
   m.clock.Advance(100);
   EXPECT_EQ(LedB(), "2");
@@ -378,14 +378,14 @@ TEST_F(RunnerTest, AnOldCountdownDoesNotCutAMoveOfTheNextRunShort) {
   // a slow move before it ends. Its end must not let the next line start an
   // arc while the move still steps.
   Load("wt 20");
-  m.engine.B_StartClick();
+  m.session.B_StartClick();
   m.clock.Advance(1000 + 100);
   ASSERT_TRUE(m.clock.Active(TimerId::Timer4));
   m.RB_DClick();
   m.RB_PClick();
   bool both_stepping = false;
   m.clock.SetTickHandler([&](TimerId id) {
-    m.engine.OnTimer(id);
+    m.session.OnTimer(id);
     both_stepping |= m.clock.Active(TimerId::Timer1) && m.clock.Active(TimerId::Timer3);
   });
   Load("bt 1\r\nvz 10\r\nwe\r\nvw 400\r\nwa\r\nsa 0 300");
@@ -401,11 +401,11 @@ TEST_F(RunnerTest, AnOldCountdownDoesNotCutAMoveOfTheNextRunShort) {
 TEST_F(RunnerTest, KeyPressAbortsARunAndItsWait) {
   e().SetGermanUi(false);
   Load("wb 1\r\nwt 50\r\nwb 2\r\nwb 3");
-  m.engine.RE_ProgrammKeyPress('a');  // no run: only typing
+  m.session.RE_ProgrammKeyPress('a');  // no run: only typing
   EXPECT_TRUE(m.panel.ButtonEnabled(Button::B_Start));
-  m.engine.B_StartClick();
+  m.session.B_StartClick();
   m.clock.Advance(2000 + 300);
-  m.engine.RE_ProgrammKeyPress('a');
+  m.session.RE_ProgrammKeyPress('a');
   EXPECT_EQ(LedB(), "BREAK" + std::string(15, ' '));
   EXPECT_FALSE(m.clock.Active(TimerId::Timer4));
   EXPECT_FALSE(m.clock.Active(TimerId::Timer2));
@@ -510,12 +510,12 @@ TEST_F(RunnerTest, AuthorCredit) {
 
 TEST_F(RunnerTest, DirectModeSwitchStopsTheRun) {
   Load("wb 1\r\nwt 30\r\nwb 2");
-  m.engine.B_StartClick();
+  m.session.B_StartClick();
   m.clock.Advance(2000 + 500);
   m.RB_DClick();
   EXPECT_FALSE(m.clock.Active(TimerId::Timer2));
   EXPECT_TRUE(m.clock.Active(TimerId::Timer4));  // the wait counts on
-  EXPECT_TRUE(e().State().Ready);
+  EXPECT_TRUE(e().Ready());
   EXPECT_FALSE(m.panel.ButtonEnabled(Button::B_Start));
   EXPECT_FALSE(m.panel.ButtonEnabled(Button::B_Stop));
   EXPECT_EQ(LedB(), "Direkt-mode" + std::string(12, ' '));

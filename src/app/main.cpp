@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/licence.h"
-#include "core/engine.h"
+#include "core/session/session.h"
 #include "settings/read_settings.h"
 #include "ui/window/main_window.h"
 

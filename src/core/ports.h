@@ -1,5 +1,5 @@
 #pragma once
-// What the engine asks of the window around it. The Qt face implements these
+// What the session asks of the face around it. The Qt face implements these
 // over real widgets and timers, the headless face in memory with a virtual clock.
 
 #include <cstdint>
@@ -34,9 +34,18 @@ enum class Button { B_Start, B_Stop };
 // own default. Longer pasted text is cut to it.
 inline constexpr int kEntryMaxLength = 32767;
 
-// Timer1 steps a straight move, Timer2 is the program clock, Timer3 steps an
-// arc, Timer4 counts a wait down.
-enum class TimerId { Timer1, Timer2, Timer3, Timer4 };
+// The four timers of the machine, by what they drive; the faces' names for
+// them (Timer1 to Timer4) are kept as aliases.
+enum class TimerId {
+  StraightMoveStep,  // Timer1: one step of a straight move
+  ProgramClock,      // Timer2: hands the next program line over when the machine is ready
+  ArcStep,           // Timer3: the steps of an arc
+  WaitCountdown,     // Timer4: counts a wait down every 100 ms
+  Timer1 = StraightMoveStep,
+  Timer2 = ProgramClock,
+  Timer3 = ArcStep,
+  Timer4 = WaitCountdown,
+};
 inline constexpr int kTimerCount = 4;
 
 class Panel {
@@ -56,7 +65,12 @@ class Panel {
   virtual void FocusEntry() = 0;
   virtual std::string EntryText() const = 0;
   virtual void SelectEntryText() = 0;
-  virtual bool DirectModeSelected() const = 0;  // RB_D is checked
+  // The face shows the mode the session is in: its mode buttons (RB_P,
+  // RB_D), and which of the entry and the program editor takes input and
+  // holds the focus. The session decides; the face only shows.
+  virtual void ShowMode(bool direct_mode) = 0;
+  // The face shows its own captions in the interface language.
+  virtual void ShowLanguage(bool german) = 0;
   virtual void SetButtonEnabled(Button button, bool enabled) = 0;
   virtual bool ButtonEnabled(Button button) const = 0;
   virtual void AppendError(const std::string& entry) = 0;  // LB_Fehler
@@ -104,7 +118,7 @@ class ProgramEditor {
   }
 };
 
-// Ticks arrive as calls of the engine's TimerNTimer handlers. As with a
+// Ticks arrive as calls of the session's OnTimer. As with a
 // desktop timer, changing the interval of a running timer restarts it.
 class Timers {
  public:

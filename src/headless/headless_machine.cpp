@@ -15,45 +15,35 @@ std::int64_t LimitFrom(std::int64_t now, std::int64_t ms) {
 }  // namespace
 
 HeadlessMachine::HeadlessMachine(Settings settings)
-    : engine(panel, editor, clock, std::move(settings)) {
-  clock.SetTickHandler([this](TimerId id) { engine.OnTimer(id); });
+    : session(panel, editor, clock, std::move(settings)) {
+  clock.SetTickHandler([this](TimerId id) { session.OnTimer(id); });
 }
 
 void HeadlessMachine::Restart() {
   panel = MemoryPanel();
   editor = MemoryEditor();
   clock = VirtualClock();
-  clock.SetTickHandler([this](TimerId id) { engine.OnTimer(id); });
-  engine.Restart();
+  clock.SetTickHandler([this](TimerId id) { session.OnTimer(id); });
+  session.Restart();
 }
 
 void HeadlessMachine::StartUp() {
-  engine.ResetMachine();
-  RB_PClick();
-  panel.entry_enabled = false;
-  panel.SetDisplayText(Display::Led_L, std::string(5, ' '));
+  session.StartUp();
 }
 
 void HeadlessMachine::RB_PClick() {
-  panel.direct_mode = false;
-  panel.entry_enabled = false;
-  engine.EnterProgramMode();
-  panel.SetDisplayText(Display::Led_B, ModeText(engine.GermanUi(), false));
+  session.SelectProgramMode();
 }
 
 void HeadlessMachine::RB_DClick() {
-  panel.direct_mode = true;
-  engine.EnterDirectMode();
-  panel.entry_enabled = true;
-  panel.entry_focused = true;
-  panel.SetDisplayText(Display::Led_B, ModeText(engine.GermanUi(), true));
+  session.SelectDirectMode();
 }
 
 bool HeadlessMachine::EnterLine(std::string_view line) {
   if (!panel.entry_enabled) return false;
   panel.entry_text = line.substr(0, kEntryMaxLength);
   panel.entry_selected = false;
-  engine.E_DirektmodeKeyDown(13);
+  session.E_DirektmodeKeyDown(13);
   return true;
 }
 
@@ -67,15 +57,15 @@ bool HeadlessMachine::FireUntil(std::int64_t limit_ms, const std::function<bool(
 }
 
 bool HeadlessMachine::RunUntilReady(std::int64_t limit_ms) {
-  return FireUntil(limit_ms, [this] { return engine.State().Ready; });
+  return FireUntil(limit_ms, [this] { return session.Ready(); });
 }
 
 bool HeadlessMachine::RunUntilEntryReady(std::int64_t limit_ms) {
-  return FireUntil(limit_ms, [this] { return engine.State().Ready && panel.entry_enabled; });
+  return FireUntil(limit_ms, [this] { return session.Ready() && panel.entry_enabled; });
 }
 
 bool HeadlessMachine::RunProgram(std::int64_t limit_ms) {
-  engine.B_StartClick();
+  session.B_StartClick();
   return FireUntil(limit_ms, [this] { return !clock.Active(TimerId::Timer2); });
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// A whole machine without a window: the engine with an in-memory panel and
+// A whole machine without a window: the session with an in-memory panel and
 // editor and a virtual clock.
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 #include "headless/memory_editor.h"
 #include "headless/memory_panel.h"
 #include "headless/virtual_clock.h"
@@ -19,12 +19,11 @@ class HeadlessMachine {
   HeadlessMachine(const HeadlessMachine&) = delete;
   HeadlessMachine& operator=(const HeadlessMachine&) = delete;
 
-  // What the window does when it first shows: reset, program mode.
-  void StartUp();
   // Back to a newly created machine (not yet started up), keeping the
   // sheet's memory and `interrupt`.
   void Restart();
-  // The mode buttons, with the window's own steps done in memory.
+  // The window's events, forwarded to the session as the window forwards them.
+  void StartUp();  // the window is first shown
   void RB_PClick();
   void RB_DClick();
   // Types `line` into the direct-mode entry and presses Enter, as in the
@@ -45,7 +44,7 @@ class HeadlessMachine {
   MemoryPanel panel;
   MemoryEditor editor;
   VirtualClock clock;
-  Engine engine;
+  Session session;
   // Asked before every tick that the loops above fire; when it answers true
   // they give up as at their limit. A bound of real time, for instance.
   std::function<bool()> interrupt;

@@ -5,14 +5,11 @@
 #include <limits>
 #include <utility>
 
+#include "core/language/label.h"
+
 namespace zx {
 
 namespace {
-
-// Where a procedure's label can stand: the label search only reads these lines.
-bool MayHoldLabel(std::string_view line) {
-  return line.find("+ ") != std::string_view::npos;
-}
 
 bool IsNormalized(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {

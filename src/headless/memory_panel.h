@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/machine/status.h"
 #include "core/ports.h"
+#include "core/session/status.h"
 
 namespace zx {
 
@@ -88,7 +88,12 @@ class MemoryPanel : public Panel {
   void FocusEntry() override { entry_focused = true; }
   std::string EntryText() const override { return entry_text; }
   void SelectEntryText() override { entry_selected = true; }
-  bool DirectModeSelected() const override { return direct_mode; }
+  void ShowMode(bool direct) override {
+    direct_mode = direct;
+    entry_enabled = direct;
+    if (direct) entry_focused = true;
+  }
+  void ShowLanguage(bool german) override { german_captions = german; }
   void SetButtonEnabled(Button button, bool enabled) override {
     buttons[static_cast<std::size_t>(button)] = enabled;
   }
@@ -123,7 +128,8 @@ class MemoryPanel : public Panel {
   bool entry_focused = false;
   std::string entry_text;
   bool entry_selected = false;
-  bool direct_mode = false;
+  bool direct_mode = false;     // as the session last showed it
+  bool german_captions = true;  // the same
   std::array<bool, 2> buttons{true, false};
   std::vector<std::string> errors;
   int selected_error = -1;

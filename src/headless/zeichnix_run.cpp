@@ -22,6 +22,7 @@
 #include "formats/files.h"
 #include "headless/headless_machine.h"
 #include "headless/json.h"
+#include "headless/report.h"
 #include "png/png_writer.h"
 #include "settings/read_settings.h"
 
@@ -203,39 +204,6 @@ class LineReader {
   std::size_t pos_ = 0, end_ = 0;
 };
 
-std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms) {
-  const Engine& e = m.engine;
-  const MachineState& s = e.State();
-  const MemoryPanel& p = m.panel;
-  std::ostringstream json;
-  auto text = [&](Display d) { return JsonString(p.Text(d)); };
-  json << "{\"x\":" << JsonNumber(s.X) << ",\"y\":" << JsonNumber(s.Y)
-       << ",\"heading\":" << JsonNumber(s.Heading) << ",\"toolOn\":" << std::boolalpha << s.ToolOn
-       << ",\"highSpeed\":" << s.HighSpeed << ",\"professional\":" << e.ProfessionalMode()
-       << ",\"rotationSense\":" << s.RotationSense << ",\"toolColor\":" << e.ToolColor()
-       << ",\"backgroundColor\":" << e.BackgroundColor() << ",\"toolWidth\":" << e.ToolWidth()
-       << ",\"stepMs\":" << m.clock.Interval(TimerId::Timer1)
-       << ",\"clockMs\":" << m.clock.Interval(TimerId::Timer2)
-       << ",\"listColor\":" << p.error_list_color << ",\"ledX\":" << text(Display::Led_X)
-       << ",\"ledY\":" << text(Display::Led_Y) << ",\"ledR\":" << text(Display::Led_R)
-       << ",\"ledW\":" << text(Display::Led_W) << ",\"ledB\":" << text(Display::Led_B)
-       << ",\"ledL\":" << text(Display::Led_L) << ",\"indicators\":"
-       << JsonString(p.Text(Display::L_Speed) + p.Text(Display::L_DS) + p.Text(Display::L_Profi))
-       << ",\"errors\":[";
-  for (std::size_t i = 0; i < p.errors.size(); ++i) json << (i ? "," : "") << p.errors[i];
-  json << "],\"errorsLeftOut\":" << p.errors_left_out << ",\"messages\":[";
-  for (std::size_t i = 0; i < p.messages.size(); ++i)
-    json << (i ? "," : "") << JsonString(p.messages[i].text);
-  json << "],\"messagesLeftOut\":" << p.messages_left_out << ",\"variables\":{";
-  bool first = true;
-  for (int n = 1; n <= kVariableCount; ++n) {
-    if (e.Variable(n) == 0) continue;
-    json << (first ? "" : ",") << '"' << n << "\":" << e.Variable(n);
-    first = false;
-  }
-  json << "},\"virtualMs\":" << virtual_ms << ",\"linesRun\":" << e.LinesRun() << "}";
-  return json.str();
-}
 
 enum class Outcome { Ended, VirtualLimit, RealLimit, InputFailed };
 
@@ -305,7 +273,7 @@ int Main(int argc, char** argv) {
   HeadlessMachine m(ReadUserSettings(ReadSettingsFiles(std::cerr, "zeichnix-run")));
   m.panel.record_limit = kRecordLimit;
   m.interrupt = [&deadline] { return deadline.Passed(); };
-  m.engine.SetGermanUi(!options.english);
+  m.session.SetGermanUi(!options.english);
   m.StartUp();
   const std::int64_t limit = options.max_virtual_ms;
   Outcome outcome = Outcome::Ended;
@@ -322,7 +290,7 @@ int Main(int argc, char** argv) {
       outcome = deadline.Passed() ? Outcome::RealLimit : Outcome::VirtualLimit;
   }
   const bool bound = outcome == Outcome::VirtualLimit || outcome == Outcome::RealLimit;
-  if (bound) m.engine.B_StopClick();
+  if (bound) m.session.B_StopClick();
 
   // The report straight to the descriptor, so a failed write has its reason.
   std::cout.flush();
@@ -347,7 +315,7 @@ int Main(int argc, char** argv) {
     status = 2;
   }
   if (!options.png.empty()) {
-    if (const std::string why = WritePngFile(m.engine.GetSheet(), options.png); !why.empty()) {
+    if (const std::string why = WritePngFile(m.session.GetSheet(), options.png); !why.empty()) {
       std::cerr << "zeichnix-run: cannot write " << options.png << ": " << why << '\n';
       status = 2;
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 #include "settings/ini_file.h"
 
 namespace zx {

@@ -88,7 +88,7 @@ TEST_F(ChangingTextRunTest, MarksAsTheRunInMemory) {
   memory.StartUp();
   NewText("bt 1\r\nwh 2\r\nvw 10\r\n---\r\nvw 5\r\n");
   QTest::mouseClick(Get("B_Start"), Qt::LeftButton);
-  memory.engine.B_StartClick();
+  memory.session.B_StartClick();
   ExpectSame("after Start");
   const std::string translated =
       "bt 1\r\nwh 3\r\n  VW 10\r\npr Haus\r\neng\r\n---\r\ngb\r\npr haus\r\nkb\r\npr haus\r\n\r\n"

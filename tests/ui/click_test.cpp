@@ -18,7 +18,7 @@ class ClickTest : public WindowTest {
     ASSERT_TRUE(clock.Active(TimerId::Timer2));
   }
   // Each pass of the loop turns the tool by a degree.
-  double Heading() { return window->engine().State().Heading; }
+  double Heading() { return window->session().State().Heading; }
 };
 
 TEST_F(ClickTest, APressHeldAcrossClockTicksStillClicks) {
@@ -61,7 +61,7 @@ TEST_F(ClickTest, APressHeldAcrossClockTicksStillClicks) {
       EXPECT_FALSE(clock.Active(TimerId::Timer2));
     } else {
       EXPECT_TRUE(Get<QCheckBox>("CB_Sprache")->isChecked());
-      EXPECT_FALSE(window->engine().GermanUi());
+      EXPECT_FALSE(window->session().GermanUi());
       EXPECT_EQ(Caption("B_Stop"), "stop");
       // The run goes on, and its next tick gives the editor the focus again.
       const double before = Heading();

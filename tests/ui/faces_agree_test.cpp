@@ -34,10 +34,35 @@ TEST_F(WindowTest, BothFacesRefuseALineWhileTheEntryIsDisabled) {
 
   clock.Advance(1000);
   headless.clock.Advance(1000);
-  EXPECT_EQ(window->engine().LinesRun(), 2);
-  EXPECT_EQ(headless.engine.LinesRun(), 2);
+  EXPECT_EQ(window->session().LinesRun(), 2);
+  EXPECT_EQ(headless.session.LinesRun(), 2);
   EXPECT_EQ(Led("Led_X"), "X 400");
   EXPECT_EQ(headless.panel.Text(Display::Led_X), "X 400");
+}
+
+// The session decides mode and language; both faces show them alike: the
+// mode's caption, which control takes input, Start.
+TEST_F(WindowTest, BothFacesShowTheSessionsModeAndLanguageAlike) {
+  HeadlessMachine headless;
+  headless.StartUp();
+  auto alike = [&](const char* step) {
+    EXPECT_EQ(Led("Led_B").toStdString(), headless.panel.Text(Display::Led_B)) << step;
+    EXPECT_EQ(Get("E_Direktmode")->isEnabled(), headless.panel.entry_enabled) << step;
+    EXPECT_EQ(Get("B_Start")->isEnabled(), headless.panel.ButtonEnabled(Button::B_Start)) << step;
+    EXPECT_EQ(Get<QRadioButton>("RB_D")->isChecked(), headless.session.DirectMode()) << step;
+    EXPECT_EQ(window->session().DirectMode(), headless.session.DirectMode()) << step;
+  };
+  alike("start-up");
+  SwitchToDirectMode();
+  headless.RB_DClick();
+  alike("direct mode");
+  QTest::mouseClick(Get("CB_Sprache"), Qt::LeftButton);
+  headless.session.SelectLanguage(false);
+  alike("English");
+  QTest::mouseClick(Get("RB_P"), Qt::LeftButton);
+  headless.RB_PClick();
+  alike("program mode");
+  EXPECT_EQ(Led("Led_B").trimmed(), "program-mode");
 }
 
 TEST_F(WindowTest, BothFacesCutALongLineAlike) {
@@ -52,8 +77,8 @@ TEST_F(WindowTest, BothFacesCutALongLineAlike) {
   EXPECT_EQ(entry->text().size(), kEntryMaxLength);
   QTest::keyClick(entry, Qt::Key_Return);
   headless.EnterLine(line);
-  EXPECT_EQ(window->engine().Variable(1), 5);
-  EXPECT_EQ(headless.engine.Variable(1), 5);
+  EXPECT_EQ(window->session().Variable(1), 5);
+  EXPECT_EQ(headless.session.Variable(1), 5);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_TRUE(headless.panel.messages.empty());
 }

@@ -106,7 +106,7 @@ TEST_F(HelpTest, TheLanguageSwitchHidesTheHelpAndAModeSwitchKeepsIt) {
   ClickHelp();
   EXPECT_EQ(Shown(), "English");
 
-  // A mode switch runs ApplyLanguage: one line on the enlarged button.
+  // A mode switch shows the interface texts again: one line on the enlarged button.
   SwitchToDirectMode();
   EXPECT_TRUE(Viewer()->isVisible());
   EXPECT_EQ(Button()->geometry(), QRect(2, 624, 70, 74));

@@ -163,12 +163,12 @@ TEST_F(WindowTest, SwitchingModesStopsTheMachineAndMovesInputAndFocus) {
   TypeInto(Get("RE_Programm"), "vw 100\nvw 100\n");
   QTest::mouseClick(Get("B_Start"), Qt::LeftButton);
   while (!clock.Active(TimerId::Timer1)) ASSERT_TRUE(clock.FireNext(clock.Now() + 5000));
-  ASSERT_FALSE(window->engine().State().Ready);
+  ASSERT_FALSE(window->session().Ready());
 
   SwitchToDirectMode();
   for (TimerId id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3})
     EXPECT_FALSE(clock.Active(id));
-  EXPECT_TRUE(window->engine().State().Ready);
+  EXPECT_TRUE(window->session().Ready());
   for (const char* name : {"B_Start", "B_Stop", "B_Laden", "B_Speichern", "RE_Programm"})
     EXPECT_FALSE(Get(name)->isEnabled()) << name;
   EXPECT_TRUE(Get("E_Direktmode")->isEnabled());
@@ -209,7 +209,7 @@ TEST_F(WindowTest, ADirectLineConfirmedWithEnterDrawsOnTheSheet) {
   SwitchToDirectMode();
   TypeDirect("we");
   TypeDirect("vw 100");
-  EXPECT_FALSE(window->engine().State().Ready);
+  EXPECT_FALSE(window->session().Ready());
   EXPECT_FALSE(Get("E_Direktmode")->isEnabled());
   ASSERT_TRUE(RunUntilReady(10'000));
 
@@ -444,7 +444,7 @@ TEST_F(WindowTest, TheLanguageBoxSwitchesEveryCaptionAndHint) {
       EXPECT_EQ(shown(row), QString::fromUtf16(german ? row.texts.german : row.texts.english))
           << row.control;
     EXPECT_EQ(Get<QCheckBox>("CB_Sprache")->isChecked(), !german);
-    EXPECT_EQ(window->engine().GermanUi(), german);
+    EXPECT_EQ(window->session().GermanUi(), german);
     return texts;
   };
 

@@ -33,7 +33,7 @@ class PickingTest : public WindowTest {
     Press(at, keys);
     Release(at, keys);
   }
-  void Professional() { window->engine().RunLineGuarded("profi kwz"); }
+  void Professional() { window->session().RunLineGuarded("profi kwz"); }
   void SetProgram(const QString& text) { Editor()->setPlainText(text); }
   QString Program() { return Editor()->toPlainText(); }
 };
@@ -89,7 +89,7 @@ TEST_F(PickingTest, OnlyAReleaseWithTheKeyInProfessionalModeWritesThePoint) {
       {true, Qt::AltModifier, Qt::AltModifier | Qt::ControlModifier, "fa 40 50"},
   };
   for (const auto& [professional, press, release, program] : cases) {
-    window->engine().RunLineGuarded(professional ? "profi kwz" : "profi");
+    window->session().RunLineGuarded(professional ? "profi kwz" : "profi");
     SetProgram("fa");
     Press({40, 50}, press);
     // A press without the key shows nothing even when its release writes.
@@ -160,7 +160,7 @@ TEST_F(PickingTest, DirectModeAppendsToTheEntryAndSelectsItForEnter) {
   Click({300, 200});
   EXPECT_EQ(Entry()->text(), "fa 300 200");
   EXPECT_EQ(Entry()->selectedText(), "fa 300 200");
-  EXPECT_TRUE(window->engine().State().Ready);  // not run yet
+  EXPECT_TRUE(window->session().Ready());  // not run yet
 
   QTest::keyClick(Entry(), Qt::Key_Return);
   ASSERT_TRUE(RunUntilReady(60'000));

@@ -200,7 +200,7 @@ TEST_F(ProgramFilesTest, OpeningWhileAProgramRunsReplacesItsTextAndStopsNothing)
   SetText("falsch\nvw 200\nvw 10");
   QTest::mouseClick(Get("B_Start"), Qt::LeftButton);
   // Until line 2 has started its move.
-  while (window->engine().Position().CurrentLine < 2 || !clock.Active(TimerId::Timer1))
+  while (window->session().Position().CurrentLine < 2 || !clock.Active(TimerId::Timer1))
     ASSERT_TRUE(clock.FireNext(clock.Now() + 1000));
   clock.Advance(30);
   ASSERT_TRUE(clock.Active(TimerId::Timer1));
@@ -211,8 +211,8 @@ TEST_F(ProgramFilesTest, OpeningWhileAProgramRunsReplacesItsTextAndStopsNothing)
   EXPECT_FALSE(HasMarks(Document()));
   EXPECT_TRUE(clock.Active(TimerId::Timer1));
   EXPECT_TRUE(clock.Active(TimerId::Timer2));
-  EXPECT_EQ(window->engine().Position().CurrentLine, 2);
-  EXPECT_FALSE(window->engine().State().Ready);
+  EXPECT_EQ(window->session().Position().CurrentLine, 2);
+  EXPECT_FALSE(window->session().Ready());
   EXPECT_EQ(Led("Led_B"), "Programm-mode" + QString(12, u' '));
   ExpectCaptionEndsIn("neu.prg");
 
@@ -222,8 +222,8 @@ TEST_F(ProgramFilesTest, OpeningWhileAProgramRunsReplacesItsTextAndStopsNothing)
   ASSERT_EQ(errors->count(), 2);
   EXPECT_EQ(errors->item(0)->text(), "1");
   EXPECT_EQ(errors->item(1)->text(), "4");
-  EXPECT_EQ(window->engine().State().Heading, 180);  // "dr 90" ran
-  EXPECT_EQ(window->engine().LinesRun(), 5);
+  EXPECT_EQ(window->session().State().Heading, 180);  // "dr 90" ran
+  EXPECT_EQ(window->session().LinesRun(), 5);
 }
 
 TEST_F(ProgramFilesTest, CancelledDialogsChangeNothing) {

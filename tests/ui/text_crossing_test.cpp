@@ -48,7 +48,7 @@ TEST_F(WindowTest, UmlautsOfAProgramLineReachTheMachineAndComeBack) {
   clock.Advance(1000);
   EXPECT_EQ(Led("Led_B"),
             QString::fromUtf8("# \u00C4rger \u00FCber Gr\u00F6\u00DFe \u20AC") + QString(20, u' '));
-  EXPECT_EQ(window->engine().LinesRun(), 1);
+  EXPECT_EQ(window->session().LinesRun(), 1);
 }
 
 }  // namespace

@@ -69,8 +69,7 @@ void Enter(MainWindow& window, const char* line) {
 }
 
 void WaitUntilReady(MainWindow& window) {
-  while (!window.engine().State().Ready)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (!window.session().Ready()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 int Timing(int runs) {
@@ -134,7 +133,7 @@ int MemoryUse() {
   }
   const auto [rss1, peak1] = Memory();
   std::printf("after %.1f min of machine time (%lld lines): RSS %ld kB, peak %ld kB\n",
-              clock.Now() / 60000.0, static_cast<long long>(window.engine().LinesRun()), rss1,
+              clock.Now() / 60000.0, static_cast<long long>(window.session().LinesRun()), rss1,
               peak1);
   return 0;
 }
@@ -283,7 +282,7 @@ int Pace(int lines, int count) {
     std::size_t longest_at = 0;
     clock.start();
     t.on_clock_tick = [&](double ms) {
-      const int line = t.window.engine().Position().CurrentLine;
+      const int line = t.window.session().Position().CurrentLine;
       if (line < first || line >= first + count) return;
       const double now = clock.nsecsElapsed() / 1e6;
       if (busy.empty()) first_at = now;
@@ -400,7 +399,7 @@ int Procedure(int lines, int calls) {
       return;
     }
     last_at = clock.nsecsElapsed() / 1e6;
-    (t.window.engine().Position().CurrentLine == label ? call_ms : other_ms).push_back(ms);
+    (t.window.session().Position().CurrentLine == label ? call_ms : other_ms).push_back(ms);
   };
   clock.start();
   t.Start();

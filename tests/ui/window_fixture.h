@@ -189,7 +189,7 @@ class WindowTest : public ::testing::Test {
   // Fires due ticks until the machine is ready or `ms` of virtual time passed.
   bool RunUntilReady(std::int64_t ms) {
     const std::int64_t limit = clock.Now() + ms;
-    while (!window->engine().State().Ready)
+    while (!window->session().Ready())
       if (!clock.FireNext(limit)) return false;
     return true;
   }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 
 namespace zx {
 
@@ -35,7 +35,7 @@ namespace {
 std::string ConversionMessage(std::string_view text) {
   std::string message = "'";
   message.append(text);
-  message.append("' ist kein g\xFCltiger Integerwert");
+  message.append(MachineTextIn(MachineText::NotAnInteger, true));
   return message;
 }
 
@@ -44,68 +44,7 @@ std::string ConversionMessage(std::string_view text) {
 ConversionError::ConversionError(std::string_view text)
     : std::runtime_error(ConversionMessage(text)) {}
 
-// The keyword table. Each keyword appears once, so a word names at most one
-// block.
-const Engine::Command Engine::kCommands[] = {
-    {"neu", "new", &Engine::CmdNew},
-    {"lb", "ep", &Engine::CmdErasePicture},
-    {"wa", "pu", &Engine::CmdPenUp},
-    {"we", "pd", &Engine::CmdPenDown},
-    {"wb", "pw", &Engine::CmdPenWidth},
-    {"wf", "pc", &Engine::CmdPenColor},
-    {"hf", "bc", &Engine::CmdBackgroundColor},
-    {"fl", "fl", &Engine::CmdFill},
-    {"ds", "rs", &Engine::CmdRotationSense},
-    {"bt", "cc", &Engine::CmdCycleTime},
-    {"vz", "rt", &Engine::CmdRate},
-    {"eng", "eng", &Engine::CmdEnglish},
-    {"deu", "deu", &Engine::CmdGerman},
-    {"gb", "uc", &Engine::CmdUpperCase},
-    {"kb", "lc", &Engine::CmdLowerCase},
-    {"wh", "rp", &Engine::CmdRepeat},
-    {"---", "---", &Engine::CmdLoopEnd},
-    {"pr", "pr", &Engine::CmdProcedure},
-    {"+++", "+++", &Engine::CmdProcedureEnd},
-    {"va", "va", &Engine::CmdSetVariable},
-    {"vu", "vr", &Engine::CmdAddToVariable},
-    {"wt", "wt", &Engine::CmdWait},
-    {"fa", "gt", &Engine::CmdMoveTo},
-    {"fax", "gtx", &Engine::CmdMoveToX},
-    {"fay", "gty", &Engine::CmdMoveToY},
-    {"ri", "di", &Engine::CmdDirection},
-    {"kr", "ci", &Engine::CmdCircle},
-    {"sa", "sa", &Engine::CmdPlace},
-    {"sax", "sax", &Engine::CmdPlaceX},
-    {"say", "say", &Engine::CmdPlaceY},
-    {"fu", "go", &Engine::CmdMoveBy},
-    {"fux", "gox", &Engine::CmdMoveByX},
-    {"fuy", "goy", &Engine::CmdMoveByY},
-    {"dl", "tl", &Engine::CmdTurnLeft},
-    {"dr", "tr", &Engine::CmdTurnRight},
-    {"vw", "fw", &Engine::CmdForward},
-    {"rw", "bw", &Engine::CmdBackward},
-    {"br", "br", &Engine::CmdArcRight},
-    {"bl", "bl", &Engine::CmdArcLeft},
-    {"su", "sr", &Engine::CmdShift},
-    {"sux", "srx", &Engine::CmdShiftX},
-    {"suy", "sry", &Engine::CmdShiftY},
-    {"autor", "author", &Engine::CmdAuthor},
-};
-
 namespace {
-
-// A word of up to seven characters as one number: its bytes and its length.
-constexpr std::size_t kLongestKey = 7;
-std::uint64_t KeyOf(std::string_view word) {
-  std::uint64_t key = static_cast<std::uint64_t>(word.size()) << 56;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(word[i])) << (8 * i);
-  return key;
-}
-
-std::size_t SlotOf(std::uint64_t key, std::size_t slots) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 56) & (slots - 1);
-}
 
 // A quick hash of a short text.
 std::size_t ShortHash(std::string_view text) {
@@ -120,34 +59,7 @@ std::size_t ShortHash(std::string_view text) {
 
 }  // namespace
 
-Engine::Block Engine::FindCommand(std::string_view word) {
-  // Both keywords of every command in an open-addressed table, so a line
-  // finds its block in a probe or two instead of comparing with each keyword.
-  struct Slot {
-    std::uint64_t key = 0;  // 0: free
-    Block block = nullptr;
-  };
-  static const std::array<Slot, 256> table = [] {
-    std::array<Slot, 256> slots{};
-    for (const Command& command : kCommands) {
-      for (const std::string_view keyword : {command.german, command.english}) {
-        const std::uint64_t key = KeyOf(keyword);
-        std::size_t at = SlotOf(key, slots.size());
-        while (slots[at].key != 0 && slots[at].key != key) at = (at + 1) % slots.size();
-        slots[at] = {key, command.block};
-      }
-    }
-    return slots;
-  }();
-  if (word.empty() || word.size() > kLongestKey) return nullptr;
-  const std::uint64_t key = KeyOf(word);
-  for (std::size_t at = SlotOf(key, table.size());; at = (at + 1) % table.size()) {
-    if (table[at].key == key) return table[at].block;
-    if (table[at].key == 0) return nullptr;
-  }
-}
-
-Engine::DecodedLine& Engine::Decode(std::string_view line_text) {
+Session::DecodedLine& Session::Decode(std::string_view line_text) {
   constexpr std::size_t kSlots = 256;
   constexpr std::size_t kLongestKept = 64;
   DecodedLine* line = &decoded_long_;
@@ -160,9 +72,8 @@ Engine::DecodedLine& Engine::Decode(std::string_view line_text) {
   }
   ParsedLine& p = line->parsed;
   SplitLine(line_text, p);
-  line->block = FindCommand(p.CommandWord);
+  line->command = FindCommand(p.CommandWord);
   line->comment = IsCommentWord(p.CommandWord);
-  line->profi = p.CommandWord == "profi";
   const std::string* texts[] = {&p.ArgText1, &p.ArgText2, &p.ArgText3, &p.ArgText4};
   for (std::size_t i = 0; i < 4; ++i) {
     const std::string& text = *texts[i];
@@ -182,8 +93,8 @@ Engine::DecodedLine& Engine::Decode(std::string_view line_text) {
   return *line;
 }
 
-std::int32_t Engine::ConvertArgument(const DecodedLine& line, std::size_t i,
-                                     const std::string& text) {
+std::int32_t Session::ConvertArgument(const DecodedLine& line, std::size_t i,
+                                      const std::string& text) {
   switch (line.kinds[i]) {
     case DecodedLine::Argument::kNumber:
       break;
@@ -199,7 +110,7 @@ std::int32_t Engine::ConvertArgument(const DecodedLine& line, std::size_t i,
   return line.values[i];
 }
 
-void Engine::ConvertArguments(DecodedLine& line) {
+void Session::ConvertArguments(DecodedLine& line) {
   ParsedLine& p = line.parsed;
   p.Arg1 = ConvertArgument(line, 0, p.ArgText1);
   p.Arg2 = ConvertArgument(line, 1, p.ArgText2);
@@ -207,7 +118,7 @@ void Engine::ConvertArguments(DecodedLine& line) {
   p.Arg4 = ConvertArgument(line, 3, p.ArgText4);
 }
 
-void Engine::ExecuteLine(std::string_view line_text) {
+void Session::ExecuteLine(std::string_view line_text) {
   status_ = {};
   const std::int32_t line_number = position_.CurrentLine;
   ++lines_run_;
@@ -218,35 +129,32 @@ void Engine::ExecuteLine(std::string_view line_text) {
   ConvertArguments(line);
   const ParsedLine& p = line.parsed;
 
-  if (line.block) {
+  if (line.command) {
     status_.Recognized = true;
-    (this->*line.block)(p);
+    if (!line.command->shape.Fits(p)) status_.Faulty = true;
+    line.command->handler(*this, p);
   }
   if (line.comment) {
     status_.Recognized = true;
     status_.IsComment = true;
-  }
-  if (line.profi) {
-    status_.Recognized = true;
-    CmdProfi(p);
   }
 
   UpdateStatusDisplay();
   if (status_.Faulty || !status_.Recognized) ReportFaultyLine(line_number);
 }
 
-void Engine::ReportFaultyLine(std::int32_t line_number) {
-  if (panel_.DirectModeSelected())
-    panel_.ShowMessage(german_ui_ ? "Fehlerhafte Eingabe !!!" : "wrong code !!!");
+void Session::ReportFaultyLine(std::int32_t line_number) {
+  if (direct_mode_)
+    panel_.ShowMessage(std::string(MachineTextIn(MachineText::FaultyInput, german_ui_)));
   else
     panel_.AppendError(std::to_string(line_number));
 }
 
-void Engine::RunLineGuarded(std::string_view line) {
+void Session::RunLineGuarded(std::string_view line) {
   Guarded([&] { ExecuteLine(line); });
 }
 
-void Engine::E_DirektmodeKeyDown(int key) {
+void Session::E_DirektmodeKeyDown(int key) {
   if (key != kEnterKey) return;
   Guarded([&] {
     ExecuteLine(panel_.EntryText());

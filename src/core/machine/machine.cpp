@@ -1,11 +1,11 @@
 // The machine's settings, reset, heading, bounds warning and the shared
 // first and last steps of every motion.
 
+#include "core/machine/machine.h"
+
 #include <cmath>
 #include <cstdlib>
 
-#include "core/engine.h"
-#include "core/language/keywords.h"
 #include "core/machine/numeric.h"
 
 namespace zx {
@@ -21,7 +21,19 @@ Color ColorValue(std::int32_t red, std::int32_t green, std::int32_t blue) {
 
 }  // namespace
 
-void Engine::ResetMachine() {
+void Machine::Restart() {
+  // A newly created sheet: black, white brush, pen of width 1 at (0, 0).
+  sheet_.SetBrush(0);
+  sheet_.Fill();
+  sheet_.SetBrush(kWhite);
+  sheet_.SetPen(0, 1);
+  sheet_.MoveTo({});
+  sheet_.TakeChangedRect();
+  state_ = {};
+  motion_ = {};
+}
+
+void Machine::Reset() {
   state_.X = 0;
   state_.Y = 0;
   SetHeading(90);
@@ -29,38 +41,31 @@ void Engine::ResetMachine() {
   PaintBackground(32, 80, 150);
   SetToolColor(240, 240, 0);
   SetToolWidth(3);
-  SetCycleTime(100);
   state_.RotationSense = 1;
-  UpdateStatusDisplay();
-  panel_.SetErrorListColor(kWhite);
-  timers_.Stop(TimerId::Timer1);
-  timers_.Stop(TimerId::Timer3);
+  StopStepping();
   SetSpeed(kDefaultStepMs);
-  state_.Ready = true;
-  english_keywords_ = kEnglishKeywords;
-  german_keywords_ = kGermanKeywords;
 }
 
-void Engine::SetToolWidth(std::int32_t width) {
+void Machine::SetToolWidth(std::int32_t width) {
   if (width < 0) width = 1;
   if (width > 850) width = 850;
   sheet_.SetPen(sheet_.PenColor(), width);
 }
 
-void Engine::SetToolColor(std::int32_t red, std::int32_t green, std::int32_t blue) {
+void Machine::SetToolColor(std::int32_t red, std::int32_t green, std::int32_t blue) {
   sheet_.SetPen(ColorValue(red, green, blue), sheet_.PenWidth());
-  panel_.SetToolSwatch(sheet_.PenColor());
+  events_.ToolColorChanged(sheet_.PenColor());
 }
 
-void Engine::PaintBackground(std::int32_t red, std::int32_t green, std::int32_t blue) {
+void Machine::PaintBackground(std::int32_t red, std::int32_t green, std::int32_t blue) {
   if (red >= 0) {
     sheet_.SetBrush(ColorValue(red, green, blue));
-    panel_.SetBackgroundSwatch(sheet_.BrushColor());
+    events_.BackgroundColorChanged(sheet_.BrushColor());
   }
   sheet_.Fill();
 }
 
-void Engine::FillArea(std::int32_t x, std::int32_t y) {
+void Machine::FillArea(std::int32_t x, std::int32_t y) {
   const Color background = sheet_.BrushColor();
   sheet_.SetBrush(sheet_.PenColor());
   if (std::optional<Color> target = sheet_.PixelAt(x, y))
@@ -68,25 +73,19 @@ void Engine::FillArea(std::int32_t x, std::int32_t y) {
   sheet_.SetBrush(background);
 }
 
-void Engine::SetCycleTime(std::int32_t value) {
-  if (value <= 0) value = 100;
-  if (value > 2000) value = 2000;
-  timers_.SetInterval(TimerId::Timer2, 10 * value);
-}
-
-void Engine::SetSpeed(std::int32_t value) {
+void Machine::SetSpeed(std::int32_t value) {
   // |INT32_MIN| does not fit; it is clamped to 50 like every large value.
   const std::int32_t step = value < -50 || value > 50 ? 50 : std::abs(value);
   if (step == 0) {
     state_.HighSpeed = true;
     return;
   }
-  timers_.SetInterval(TimerId::Timer1, step);
-  timers_.SetInterval(TimerId::Timer3, step);
+  timers_.SetInterval(TimerId::StraightMoveStep, step);
+  timers_.SetInterval(TimerId::ArcStep, step);
   state_.HighSpeed = false;
 }
 
-void Engine::SetHeading(double heading) {
+void Machine::SetHeading(double heading) {
   // Far-off and non-finite angles are folded with fmod instead of looping;
   // ordinary angles get exactly the repeated subtraction's result.
   if (!std::isfinite(heading)) heading = 0;
@@ -100,24 +99,32 @@ void Engine::SetHeading(double heading) {
   state_.Heading = heading + 0.0;  // never -0
 }
 
-void Engine::CheckSheetBounds() {
-  const bool outside = state_.X < -0.5 || state_.X > 850.5 || state_.Y < -0.5 || state_.Y > 600.5;
-  panel_.SetErrorListColor(outside ? kRed : kWhite);
+void Machine::CheckSheetBounds() {
+  events_.SheetBoundsChecked(state_.X < -0.5 || state_.X > 850.5 || state_.Y < -0.5 ||
+                             state_.Y > 600.5);
 }
 
-void Engine::BeginMotion() {
-  panel_.SetEntryEnabled(false);
-  state_.Ready = false;
-  state_.OriginX = state_.X;
-  state_.OriginY = state_.Y;
+void Machine::DrawDot() {
+  if (!state_.ToolOn) return;
+  // From just above and left of the point, so a whole-numbered position
+  // gives a line of no length: a round dot when wide, nothing when thin.
+  sheet_.MoveTo({RoundToPixel(state_.X - 0.01), RoundToPixel(state_.Y - 0.01)});
+  sheet_.LineTo({RoundToPixel(state_.X), RoundToPixel(state_.Y)});
 }
 
-void Engine::EndMotion() {
-  if (panel_.DirectModeSelected()) {
-    panel_.SetEntryEnabled(true);
-    panel_.FocusEntry();
-  }
-  state_.Ready = true;
+void Machine::StopStepping() {
+  timers_.Stop(TimerId::StraightMoveStep);
+  timers_.Stop(TimerId::ArcStep);
+}
+
+void Machine::BeginMotion() {
+  events_.MotionBegan();
+  motion_.OriginX = state_.X;
+  motion_.OriginY = state_.Y;
+}
+
+void Machine::EndMotion() {
+  events_.MotionEnded();
 }
 
 }  // namespace zx

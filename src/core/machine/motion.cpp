@@ -1,5 +1,5 @@
-// Straight moves and arcs: stepped by Timer1 and Timer3, or done at once in
-// high-speed mode.
+// Straight moves and arcs: stepped by their timers (Timer1 and Timer3), or
+// done at once in high-speed mode.
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <numbers>
 
-#include "core/engine.h"
+#include "core/machine/machine.h"
 #include "core/machine/numeric.h"
 
 namespace zx {
@@ -39,125 +39,121 @@ int ArcStepsPerTick(std::int32_t radius_x, std::int32_t radius_y) {
 
 }  // namespace
 
-void Engine::MoveForward(double distance) {
+void Machine::MoveForward(double distance) {
   if (distance == 0) return;
   BeginMotion();
   sheet_.MoveTo(PixelOf(state_.X, state_.Y));
-  state_.StepIndex = 0;
-  state_.MoveLength = distance;
+  motion_.StepIndex = 0;
+  motion_.MoveLength = distance;
   if (state_.HighSpeed) {
     FinishStraightMove();
   } else {
-    timers_.Start(TimerId::Timer1);
+    timers_.Start(TimerId::StraightMoveStep);
   }
 }
 
-void Engine::MoveToPoint(double x, double y) {
+void Machine::MoveToPoint(double x, double y) {
   const double dx = x - state_.X;
   const double dy = y - state_.Y;
-  state_.MoveLength = std::sqrt(dx * dx + dy * dy);
-  if (RoundHalfEven(state_.MoveLength) == 0) return;
+  motion_.MoveLength = std::sqrt(dx * dx + dy * dy);
+  if (RoundHalfEven(motion_.MoveLength) == 0) return;
   BeginMotion();
   sheet_.MoveTo(PixelOf(state_.X, state_.Y));
-  state_.StepIndex = 0;
+  motion_.StepIndex = 0;
   // The quotient can pass 1 by a rounding error when dy is tiny against dx.
-  const double sine = std::clamp(dx / state_.MoveLength, -1.0, 1.0);
+  const double sine = std::clamp(dx / motion_.MoveLength, -1.0, 1.0);
   const double a = std::asin(sine) / std::numbers::pi * 180;
   SetHeading(dy > 0 ? 180 - a : a);
   if (state_.HighSpeed) {
     FinishStraightMove();
   } else {
-    timers_.Start(TimerId::Timer1);
+    timers_.Start(TimerId::StraightMoveStep);
   }
 }
 
-void Engine::Timer1Timer() {
+void Machine::StepStraightMove() {
   // StepIndex is 32 bits; a move of more steps (2^31 - 1 ticks, weeks at the
   // fastest pace) takes its last step when the count is full.
-  if (state_.StepIndex < kMaxSteps) ++state_.StepIndex;
-  const double n = StepCount(state_.MoveLength);
-  const bool last = state_.StepIndex >= n || state_.StepIndex == kMaxSteps;
-  const double done = last ? n : state_.StepIndex;
+  if (motion_.StepIndex < kMaxSteps) ++motion_.StepIndex;
+  const double n = StepCount(motion_.MoveLength);
+  const bool last = motion_.StepIndex >= n || motion_.StepIndex == kMaxSteps;
+  const double done = last ? n : motion_.StepIndex;
   const double heading = Radians(state_.Heading);
-  state_.X = state_.OriginX + std::sin(heading) * state_.MoveLength * done / n;
-  state_.Y = state_.OriginY - std::cos(heading) * state_.MoveLength * done / n;
+  state_.X = motion_.OriginX + std::sin(heading) * motion_.MoveLength * done / n;
+  state_.Y = motion_.OriginY - std::cos(heading) * motion_.MoveLength * done / n;
   CheckSheetBounds();
-  UpdateStatusDisplay();
+  events_.PoseChanged();
   if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));
   if (last) {
-    timers_.Stop(TimerId::Timer1);
+    timers_.Stop(TimerId::StraightMoveStep);
     EndMotion();
   }
 }
 
-void Engine::FinishStraightMove() {
+void Machine::FinishStraightMove() {
   const double heading = Radians(state_.Heading);
-  state_.X = state_.OriginX + std::sin(heading) * state_.MoveLength;
-  state_.Y = state_.OriginY - std::cos(heading) * state_.MoveLength;
+  state_.X = motion_.OriginX + std::sin(heading) * motion_.MoveLength;
+  state_.Y = motion_.OriginY - std::cos(heading) * motion_.MoveLength;
   CheckSheetBounds();
-  UpdateStatusDisplay();
+  events_.PoseChanged();
   if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));
   EndMotion();
 }
 
-void Engine::SetArcPoint() {
-  const double angle = Radians(state_.ArcAngle);
-  state_.X = state_.OriginX + std::sin(angle) * state_.RadiusX;
-  state_.Y = state_.OriginY - std::cos(angle) * state_.RadiusY;
+void Machine::SetArcPoint() {
+  const double angle = Radians(motion_.ArcAngle);
+  state_.X = motion_.OriginX + std::sin(angle) * motion_.RadiusX;
+  state_.Y = motion_.OriginY - std::cos(angle) * motion_.RadiusY;
 }
 
-void Engine::StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_t start,
-                      std::int32_t target) {
+void Machine::StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_t start,
+                       std::int32_t target) {
   BeginMotion();
-  state_.ArcAngle = start;
-  state_.ArcTarget = target;
-  state_.RadiusX = radius_x;
-  state_.RadiusY = radius_y;
+  motion_.ArcAngle = start;
+  motion_.ArcTarget = target;
+  motion_.RadiusX = radius_x;
+  motion_.RadiusY = radius_y;
   SetArcPoint();
   sheet_.MoveTo(PixelOf(state_.X, state_.Y));
   if (state_.HighSpeed) {
     FinishArc();
   } else {
-    timers_.Start(TimerId::Timer3);
+    timers_.Start(TimerId::ArcStep);
   }
 }
 
-bool Engine::ArcStep(bool animated) {
-  std::int64_t angle = std::int64_t{state_.ArcAngle} + state_.RotationSense;
+bool Machine::ArcStep(bool animated) {
+  std::int64_t angle = std::int64_t{motion_.ArcAngle} + state_.RotationSense;
   // At the end of the 32-bit range a whole turn back keeps the same point.
   if (angle > kMaxSteps) angle -= 360;
   if (angle < std::numeric_limits<std::int32_t>::min()) angle += 360;
-  state_.ArcAngle = static_cast<std::int32_t>(angle);
+  motion_.ArcAngle = static_cast<std::int32_t>(angle);
   SetArcPoint();
   CheckSheetBounds();
   if (animated) {
-    SetHeading(state_.RotationSense * 90.0 + state_.ArcAngle);
-    UpdateStatusDisplay();
+    SetHeading(state_.RotationSense * 90.0 + motion_.ArcAngle);
+    events_.PoseChanged();
   }
   if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));
-  return (std::int64_t{state_.ArcAngle} - state_.ArcTarget) % 360 == 0;
+  return (std::int64_t{motion_.ArcAngle} - motion_.ArcTarget) % 360 == 0;
 }
 
-void Engine::Timer3Timer() {
-  const int steps = ArcStepsPerTick(state_.RadiusX, state_.RadiusY);
+void Machine::StepArc() {
+  const int steps = ArcStepsPerTick(motion_.RadiusX, motion_.RadiusY);
   for (int i = 0; i < steps; ++i) {
     if (!ArcStep(true)) continue;
-    SetHeading(state_.RotationSense * 90.0 + state_.ArcTarget);
-    if (panel_.DirectModeSelected()) {
-      panel_.SetEntryEnabled(true);
-      panel_.FocusEntry();
-    }
-    timers_.Stop(TimerId::Timer3);
-    state_.Ready = true;
+    SetHeading(state_.RotationSense * 90.0 + motion_.ArcTarget);
+    timers_.Stop(TimerId::ArcStep);
+    EndMotion();
     return;
   }
 }
 
-void Engine::FinishArc() {
+void Machine::FinishArc() {
   // The end test is met within one turn, since RotationSense is +1 or -1.
   for (int i = 0; i < 360 && !ArcStep(false); ++i) {
   }
-  SetHeading(state_.RotationSense * 90.0 + state_.ArcTarget);
+  SetHeading(state_.RotationSense * 90.0 + motion_.ArcTarget);
   EndMotion();
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 
 namespace zx {
 
@@ -12,38 +12,28 @@ constexpr Color kBlack = 0;
 constexpr Color kGreen = 128 * 256;  // (0, 128, 0)
 constexpr int kWholeText = 10'000'000;
 
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
-
 }  // namespace
 
-std::string ModeText(bool german, bool direct_mode) {
-  const char* name = direct_mode ? (german ? "Direkt" : "live") : (german ? "Programm" : "program");
-  return std::string(name) + "-mode" + std::string(12, ' ');
-}
-
-void Engine::OnTimer(TimerId id) {
+void Session::OnTimer(TimerId id) {
   Guarded([&] {
     switch (id) {
-      case TimerId::Timer1:
-        Timer1Timer();
+      case TimerId::StraightMoveStep:
+        machine_.StepStraightMove();
         break;
-      case TimerId::Timer2:
-        Timer2Timer();
+      case TimerId::ProgramClock:
+        ProgramClockTick();
         break;
-      case TimerId::Timer3:
-        Timer3Timer();
+      case TimerId::ArcStep:
+        machine_.StepArc();
         break;
-      case TimerId::Timer4:
-        Timer4Timer();
+      case TimerId::WaitCountdown:
+        CountDownWait();
         break;
     }
   });
 }
 
-void Engine::B_StartClick() {
+void Session::B_StartClick() {
   panel_.SetButtonEnabled(Button::B_Stop, true);
   panel_.SetButtonEnabled(Button::B_Start, false);
   position_.CurrentLine = 0;
@@ -56,11 +46,11 @@ void Engine::B_StartClick() {
   editor_.Select(0, kWholeText);
   editor_.SetSelectionBold(true);
   panel_.ClearErrors();
-  timers_.Start(TimerId::Timer2);
+  timers_.Start(TimerId::ProgramClock);
 }
 
-void Engine::Timer2Timer() {
-  if (!state_.Ready) return;
+void Session::ProgramClockTick() {
+  if (!ready_) return;
   position_.CurrentLine =
       position_.CurrentLine == INT32_MAX ? INT32_MAX : position_.CurrentLine + 1;
   const int index = position_.CurrentLine - 1;
@@ -91,62 +81,62 @@ void Engine::Timer2Timer() {
   editor_.SetSelectionColor(status_.Faulty || !status_.Recognized ? kRed : kGreen);
 }
 
-void Engine::EndProgram() {
-  timers_.Stop(TimerId::Timer2);
-  panel_.SetDisplayText(Display::Led_B, german_ui_ ? Padded("ENDE", 20) : Padded("END", 20));
+void Session::EndProgram() {
+  timers_.Stop(TimerId::ProgramClock);
+  panel_.SetDisplayText(Display::Led_B, MachineTextIn(MachineText::ProgramEnded, german_ui_));
   panel_.SetButtonEnabled(Button::B_Start, true);
   panel_.SetButtonEnabled(Button::B_Stop, false);
   ResetHighlighting();
 }
 
-void Engine::HaltProgram(const std::string& message) {
-  timers_.Stop(TimerId::Timer2);
-  timers_.Stop(TimerId::Timer1);
-  timers_.Stop(TimerId::Timer3);
-  state_.Ready = true;
+void Session::HaltProgram(const std::string& message) {
+  timers_.Stop(TimerId::ProgramClock);
+  machine_.StopStepping();
+  ready_ = true;
   panel_.SetButtonEnabled(Button::B_Stop, false);
   // Direct mode has nothing to start: a flow-control error typed there keeps Start off.
-  panel_.SetButtonEnabled(Button::B_Start, !panel_.DirectModeSelected());
+  panel_.SetButtonEnabled(Button::B_Start, !direct_mode_);
   panel_.SetDisplayText(Display::Led_B, message);
   ResetHighlighting();
 }
 
-void Engine::ResetHighlighting() {
+void Session::ResetHighlighting() {
   editor_.Select(0, kWholeText);
   editor_.SetSelectionColor(kBlack);
   editor_.PlaceCaret(position_.LineOffset);
   editor_.SetSelectionBold(false);
 }
 
-void Engine::B_StopClick() {
-  HaltProgram(german_ui_ ? Padded("ABBRUCH", 20) : Padded("BREAK", 20));
+void Session::B_StopClick() {
+  HaltProgram(std::string(MachineTextIn(MachineText::ProgramStopped, german_ui_)));
 }
 
-void Engine::RE_ProgrammKeyPress(int /*key*/) {
+void Session::RE_ProgrammKeyPress(int /*key*/) {
   if (panel_.ButtonEnabled(Button::B_Start)) return;
-  timers_.Stop(TimerId::Timer4);
+  timers_.Stop(TimerId::WaitCountdown);
   B_StopClick();
 }
 
-void Engine::StartWait(std::int32_t tenths) {
-  state_.Ready = false;
+void Session::StartWait(std::int32_t tenths) {
+  ready_ = false;
   wait_counter_ = tenths;
-  timers_.Start(TimerId::Timer4);
+  timers_.Start(TimerId::WaitCountdown);
 }
 
-void Engine::Timer4Timer() {
+void Session::CountDownWait() {
   --wait_counter_;  // at most 20,000 when it starts; never near the 32-bit limit
   panel_.SetDisplayText(Display::Led_B, std::to_string(wait_counter_));
   if (wait_counter_ <= 0) {
-    timers_.Stop(TimerId::Timer4);
+    timers_.Stop(TimerId::WaitCountdown);
     // A countdown left over from a stopped run must not release the machine
     // in the middle of a move or arc that began since; that one ends itself.
-    if (!timers_.Active(TimerId::Timer1) && !timers_.Active(TimerId::Timer3)) state_.Ready = true;
+    if (!timers_.Active(TimerId::StraightMoveStep) && !timers_.Active(TimerId::ArcStep))
+      ready_ = true;
   }
 }
 
-void Engine::LB_FehlerDblClick() {
-  if (panel_.DirectModeSelected()) return;
+void Session::LB_FehlerDblClick() {
+  if (direct_mode_) return;
   editor_.Focus();
   const std::optional<std::string> entry = panel_.SelectedErrorEntry();
   if (!entry) return;
@@ -155,17 +145,46 @@ void Engine::LB_FehlerDblClick() {
   editor_.ReplaceLine(line - 1, editor_.Line(line - 1));
 }
 
-void Engine::EnterDirectMode() {
-  timers_.Stop(TimerId::Timer1);
-  timers_.Stop(TimerId::Timer2);
-  timers_.Stop(TimerId::Timer3);
-  state_.Ready = true;
-  panel_.SetButtonEnabled(Button::B_Stop, false);
-  panel_.SetButtonEnabled(Button::B_Start, false);
+void Session::FlowControlStop(MachineText message) {
+  HaltProgram(std::string(MachineTextIn(message, german_ui_)));
+  panel_.AppendError(std::to_string(position_.CurrentLine));
 }
 
-void Engine::EnterProgramMode() {
+void Session::StartUp() {
+  ResetMachine();
+  SelectProgramMode();
+  panel_.SetDisplayText(Display::Led_L, std::string(5, ' '));
+  ShowInterfaceTexts();
+}
+
+void Session::SelectProgramMode() {
+  direct_mode_ = false;
+  panel_.ShowMode(false);
   panel_.SetButtonEnabled(Button::B_Start, true);
+  ShowInterfaceTexts();
+}
+
+void Session::SelectDirectMode() {
+  direct_mode_ = true;
+  machine_.StopStepping();
+  timers_.Stop(TimerId::ProgramClock);
+  // A wait goes on counting down, but no longer holds the machine.
+  ready_ = true;
+  panel_.SetButtonEnabled(Button::B_Stop, false);
+  panel_.SetButtonEnabled(Button::B_Start, false);
+  panel_.ShowMode(true);
+  ShowInterfaceTexts();
+}
+
+void Session::SelectLanguage(bool german) {
+  german_ui_ = german;
+  ShowInterfaceTexts();
+  UpdateStatusDisplay();
+}
+
+void Session::ShowInterfaceTexts() {
+  panel_.ShowLanguage(german_ui_);
+  panel_.SetDisplayText(Display::Led_B, ModeCaption(german_ui_, direct_mode_));
 }
 
 }  // namespace zx

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 
 namespace zx::ui {
 

@@ -4,8 +4,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "core/machine/status.h"
 #include "core/ports.h"
+#include "core/session/status.h"
 #include "ui/widgets/direct_entry.h"
 #include "ui/widgets/led_display.h"
 #include "ui/widgets/program_edit.h"

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/language/label.h"
 #include "formats/cp1252.h"
 #include "ui/ports/qt_text.h"
 #include "ui/widgets/colors.h"
@@ -62,7 +63,9 @@ QTextDocument* QtEditor::Document() const {
 
 LineIndex::Entry QtEditor::EntryOf(const QTextBlock& block) {
   return {static_cast<std::uint32_t>(block.length() - 1),
-          block.text().contains(QLatin1String("+ ")), 0};
+          block.text().contains(
+              QLatin1String(kLabelMark.data(), static_cast<qsizetype>(kLabelMark.size()))),
+          0};
 }
 
 void QtEditor::IndexAll() const {
@@ -255,7 +258,7 @@ int QtEditor::LineStart(int index) const {
 }
 
 int QtEditor::FindLine(std::string_view text) const {
-  if (text.find("+ ") == std::string_view::npos) return ProgramEditor::FindLine(text);
+  if (!MayHoldLabel(text)) return ProgramEditor::FindLine(text);
   // Only lines holding "+ " can hold the text: the index walks just those.
   const int count = LineCount();
   const LineIndex& lines = Index();

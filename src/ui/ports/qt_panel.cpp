@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "formats/cp1252.h"
 #include "ui/desktop/message_boxes.h"
@@ -65,8 +64,12 @@ void QtPanel::SelectEntryText() {
   c_.entry->selectAll();
 }
 
-bool QtPanel::DirectModeSelected() const {
-  return c_.direct_mode->isChecked();
+void QtPanel::ShowMode(bool direct_mode) {
+  c_.show_mode(direct_mode);
+}
+
+void QtPanel::ShowLanguage(bool german) {
+  c_.show_language(german);
 }
 
 QPushButton* QtPanel::ButtonOf(Button button) const {

@@ -3,12 +3,12 @@
 
 #include <QColor>
 #include <array>
+#include <functional>
 
 #include "core/ports.h"
 
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QWidget;
 
 namespace zx::ui {
@@ -26,7 +26,9 @@ struct PanelControls {
   QWidget* tool_swatch = nullptr;
   QWidget* background_swatch = nullptr;
   DirectEntry* entry = nullptr;
-  QRadioButton* direct_mode = nullptr;
+  // The window's part of showing a mode and the interface language.
+  std::function<void(bool direct_mode)> show_mode;
+  std::function<void(bool german)> show_language;
   QPushButton* start = nullptr;
   QPushButton* stop = nullptr;
   QWidget* window = nullptr;  // parent of the message boxes
@@ -47,7 +49,8 @@ class QtPanel : public Panel {
   void FocusEntry() override;
   std::string EntryText() const override;
   void SelectEntryText() override;
-  bool DirectModeSelected() const override;
+  void ShowMode(bool direct_mode) override;
+  void ShowLanguage(bool german) override;
   void SetButtonEnabled(Button button, bool enabled) override;
   bool ButtonEnabled(Button button) const override;
   void AppendError(const std::string& entry) override;

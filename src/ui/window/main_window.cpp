@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolTip>
 #include <tuple>
@@ -64,7 +65,7 @@ MainWindow::MainWindow(WindowOptions options)
       own_timers_(options.timers ? nullptr : std::make_unique<QtTimers>()),
       timers_(options.timers ? *options.timers : *own_timers_),
       panel_(controls_, *desktop_.boxes),
-      engine_(panel_, editor_, timers_, options.settings),
+      session_(panel_, editor_, timers_, options.settings),
       feedback_address_(options.feedback_address),
       homepage_host_(options.homepage_host),
       start_file_(options.start_file) {
@@ -103,7 +104,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateControls(const WindowOptions& options) {
   // Created bottom to top: each control lies over those made before it.
-  I_Maschine = Place<SheetView>(this, "I_Maschine", {2, 2, 851, 601}, engine_.GetSheet());
+  I_Maschine = Place<SheetView>(this, "I_Maschine", {2, 2, 851, 601}, session_.GetSheet());
 
   RE_Hilfe = Place<QTextEdit>(this, "RE_Hilfe", {2, 2, 851, 601});
   RE_Hilfe->setReadOnly(true);
@@ -184,7 +185,8 @@ void MainWindow::CreateControls(const WindowOptions& options) {
   controls_.tool_swatch = L_WF;
   controls_.background_swatch = L_HF;
   controls_.entry = E_Direktmode;
-  controls_.direct_mode = RB_D;
+  controls_.show_mode = [this](bool direct_mode) { ShowMode(direct_mode); };
+  controls_.show_language = [this](bool german) { ShowLanguage(german); };
   controls_.start = B_Start;
   controls_.stop = B_Stop;
   controls_.window = this;
@@ -262,65 +264,62 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::InitializeWindow() {
   move(0, 0);
-  Forward([this] { engine_.ResetMachine(); });
-  RB_P->setChecked(true);
-  RB_PClick();
-  E_Direktmode->setEnabled(false);
-  RE_Programm->setEnabled(true);
-  panel_.SetDisplayText(Display::Led_L, std::string(5, ' '));
+  Forward([this] { session_.StartUp(); });
   program_->MakeWorkingFolder();
-  ApplyLanguage();
   // A file named on the command line (a double click on it) opens as the
   // open button would open it.
   if (!start_file_.isEmpty()) OpenProgramFile(QFileInfo(start_file_).absoluteFilePath());
 }
 
 void MainWindow::RB_DClick() {
-  Forward([this] { engine_.EnterDirectMode(); });
-  E_Direktmode->setEnabled(true);
-  RE_Programm->setEnabled(false);
-  SetBackground(E_Direktmode, kLightYellow);
-  SetBackground(RE_Programm, kButtonFace);
-  B_Laden->setEnabled(false);
-  B_Speichern->setEnabled(false);
-  E_Direktmode->setFocus();
-  ApplyLanguage();
+  Forward([this] { session_.SelectDirectMode(); });
 }
 
 void MainWindow::RB_PClick() {
-  E_Direktmode->setEnabled(false);
-  SetBackground(E_Direktmode, kButtonFace);
-  RE_Programm->setEnabled(true);
-  SetBackground(RE_Programm, kLightYellow);
-  RE_Programm->setFocus();
-  Forward([this] { engine_.EnterProgramMode(); });
-  B_Laden->setEnabled(true);
-  B_Speichern->setEnabled(true);
-  ApplyLanguage();
+  Forward([this] { session_.SelectProgramMode(); });
+}
+
+void MainWindow::ShowMode(bool direct_mode) {
+  {
+    // Shown, not clicked: the button's event is the user's alone.
+    QRadioButton* selected = direct_mode ? RB_D : RB_P;
+    const QSignalBlocker quiet(selected);
+    selected->setChecked(true);
+  }
+  E_Direktmode->setEnabled(direct_mode);
+  SetBackground(E_Direktmode, direct_mode ? kLightYellow : kButtonFace);
+  RE_Programm->setEnabled(!direct_mode);
+  SetBackground(RE_Programm, direct_mode ? kButtonFace : kLightYellow);
+  B_Laden->setEnabled(!direct_mode);
+  B_Speichern->setEnabled(!direct_mode);
+  if (direct_mode)
+    E_Direktmode->setFocus();
+  else
+    RE_Programm->setFocus();
 }
 
 void MainWindow::E_DirektmodeKeyDown(int key) {
-  Forward([&] { engine_.E_DirektmodeKeyDown(key); });
+  Forward([&] { session_.E_DirektmodeKeyDown(key); });
 }
 
 void MainWindow::RE_ProgrammKeyPress(int key) {
-  Forward([&] { engine_.RE_ProgrammKeyPress(key); });
+  Forward([&] { session_.RE_ProgrammKeyPress(key); });
 }
 
 void MainWindow::B_StartClick() {
-  Forward([this] { engine_.B_StartClick(); });
+  Forward([this] { session_.B_StartClick(); });
 }
 
 void MainWindow::B_StopClick() {
-  Forward([this] { engine_.B_StopClick(); });
+  Forward([this] { session_.B_StopClick(); });
 }
 
 void MainWindow::LB_FehlerDblClick() {
-  Forward([this] { engine_.LB_FehlerDblClick(); });
+  Forward([this] { session_.LB_FehlerDblClick(); });
 }
 
 void MainWindow::OnTimer(TimerId id) {
-  Forward([&] { engine_.OnTimer(id); });
+  Forward([&] { session_.OnTimer(id); });
 }
 
 void MainWindow::I_MaschineMouseDown(const SheetMouseEvent& event) {
@@ -329,18 +328,18 @@ void MainWindow::I_MaschineMouseDown(const SheetMouseEvent& event) {
 
 void MainWindow::I_MaschineMouseUp(const SheetMouseEvent& event) {
   picking_->Release();
-  Forward([this] { engine_.UpdateStatusDisplay(); });
-  if (engine_.ProfessionalMode()) picking_->WritePoint(event, RB_D->isChecked());
+  Forward([this] { session_.UpdateStatusDisplay(); });
+  if (session_.ProfessionalMode()) picking_->WritePoint(event, session_.DirectMode());
 }
 
 void MainWindow::CreateDrawingMenu() {
   drawing_menu_ = new QMenu(this);
   drawing_menu_->setObjectName(QStringLiteral("drawingMenu"));
   save_drawing_ = drawing_menu_->addAction(
-      QString(), this, [this] { drawing_->Save(program_->FileName(), engine_.GermanUi()); });
+      QString(), this, [this] { drawing_->Save(program_->FileName(), session_.GermanUi()); });
   copy_drawing_ = drawing_menu_->addAction(QString(), this, [this] { drawing_->Copy(); });
   print_drawing_ = drawing_menu_->addAction(
-      QString(), this, [this] { drawing_->Print(programName(), engine_.GermanUi()); });
+      QString(), this, [this] { drawing_->Print(programName(), session_.GermanUi()); });
   save_drawing_->setObjectName(QStringLiteral("saveDrawing"));
   copy_drawing_->setObjectName(QStringLiteral("copyDrawing"));
   print_drawing_->setObjectName(QStringLiteral("printDrawing"));
@@ -349,7 +348,7 @@ void MainWindow::CreateDrawingMenu() {
 void MainWindow::I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modifiers) {
   // With the pick key the right button picks a point instead.
   if (PickKeyHeld(modifiers)) return;
-  const bool german = engine_.GermanUi();
+  const bool german = session_.GermanUi();
   save_drawing_->setText(Text(WindowText::SaveDrawingMenu, german));
   copy_drawing_->setText(Text(WindowText::CopyDrawingMenu, german));
   print_drawing_->setText(Text(WindowText::PrintDrawingMenu, german));
@@ -359,7 +358,7 @@ void MainWindow::I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modi
 bool MainWindow::AskToLeave() {
   if (asking_) return false;  // a second close while the question is open
   asking_ = true;
-  const bool german = engine_.GermanUi();
+  const bool german = session_.GermanUi();
   const bool yes = desktop_.boxes->AskYesNo(this, Text(WindowText::LeaveTitle, german),
                                             Text(WindowText::LeaveQuestion, german));
   asking_ = false;
@@ -385,40 +384,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::CB_SpracheClick() {
   help_->Hide();
-  engine_.SetGermanUi(!CB_Sprache->isChecked());
-  ApplyLanguage();
-  Forward([this] { engine_.UpdateStatusDisplay(); });
+  Forward([this] { session_.SelectLanguage(!CB_Sprache->isChecked()); });
 }
 
-void MainWindow::ApplyLanguage() {
-  const bool german = engine_.GermanUi();
+void MainWindow::ShowLanguage(bool german) {
   language_->Show(german);
-
-  const QRadioButton* mode = RB_P->isChecked() ? RB_P : RB_D;
-  panel_.SetDisplayText(
-      Display::Led_B,
-      Utf16ToWin1252(Utf16(mode->text() + QStringLiteral("-mode") + QString(12, u' '))));
   setWindowTitle(QLatin1String(kCaptionPrefix) + programName());
 }
 
 QString MainWindow::programName() const {
-  return program_->ShownName(engine_.GermanUi());
+  return program_->ShownName(session_.GermanUi());
 }
 
 void MainWindow::B_LadenClick() {
-  if (program_->Open(engine_.GermanUi())) ApplyLanguage();
+  if (program_->Open(session_.GermanUi())) session_.ShowInterfaceTexts();
 }
 
 void MainWindow::OpenProgramFile(const QString& path) {
-  if (program_->OpenFile(path, engine_.GermanUi())) ApplyLanguage();
+  if (program_->OpenFile(path, session_.GermanUi())) session_.ShowInterfaceTexts();
 }
 
 void MainWindow::B_SpeichernClick() {
-  if (program_->Save(engine_.GermanUi())) ApplyLanguage();
+  if (program_->Save(session_.GermanUi())) session_.ShowInterfaceTexts();
 }
 
 void MainWindow::B_HilfeClick() {
-  help_->Toggle(engine_.GermanUi());
+  help_->Toggle(session_.GermanUi());
 }
 
 void MainWindow::L_eMailClick() {

@@ -1,14 +1,14 @@
 #pragma once
 // The main window: every control at its place, the ports over them, and the
 // handlers of its controls, which forward the machine's own events to the
-// engine and the rest to the features: program files, the help panel, the
+// session and the rest to the features: program files, the help panel, the
 // drawing's output, picking and the language switch.
 
 #include <QString>
 #include <QWidget>
 #include <memory>
 
-#include "core/engine.h"
+#include "core/session/session.h"
 #include "ui/desktop/desktop.h"
 #include "ui/ports/qt_editor.h"
 #include "ui/ports/qt_panel.h"
@@ -79,7 +79,6 @@ class MainWindow : public QWidget {
   void I_MaschineMouseUp(const SheetMouseEvent& event);
   // The sheet's context menu: the drawing can be saved, copied and printed.
   void I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modifiers);
-  void ApplyLanguage();
   void B_LadenClick();
   void B_SpeichernClick();
   void B_HilfeClick();
@@ -88,7 +87,7 @@ class MainWindow : public QWidget {
   // A tick of one of the four timers.
   void OnTimer(TimerId id);
 
-  Engine& engine() { return engine_; }
+  Session& session() { return session_; }
   // The program's name as the caption shows it.
   QString programName() const;
   const QString& startFile() const { return start_file_; }
@@ -104,13 +103,16 @@ class MainWindow : public QWidget {
   void CreateFeatures(const WindowOptions& options);
   void SetTabOrder();
   void ConnectHandlers();
-  // Runs an engine call, then shows what it drew.
+  // Runs a session call, then shows what it drew.
   template <class F>
   void Forward(F&& call);
   bool AskToLeave();
   // Reads a program file into the editor as the open button does.
   void OpenProgramFile(const QString& path);
   void CreateDrawingMenu();
+  // What the session tells the window to show through the panel.
+  void ShowMode(bool direct_mode);
+  void ShowLanguage(bool german);
 
   PanelControls controls_;
   Desktop desktop_;
@@ -118,7 +120,7 @@ class MainWindow : public QWidget {
   Timers& timers_;
   QtPanel panel_;
   QtEditor editor_;
-  Engine engine_;
+  Session session_;
 
   std::unique_ptr<LanguageSwitch> language_;
   std::unique_ptr<ProgramDocument> program_;

@@ -1,6 +1,9 @@
 #pragma once
-// One simulated machine with its program run: all state, and the handlers
-// that the window (or the headless face) forwards its events to.
+// The session owns a run of the machine: the mode, the interface language,
+// start-up, Start and Stop, the direct-mode entry, the program clock and the
+// wait's countdown, and the interpreter's state (position, stacks,
+// variables). The faces forward their events here and show what it tells
+// them through the ports (core/ports.h); the machine itself is core/machine.
 
 #include <array>
 #include <cstdint>
@@ -9,30 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language/commands.h"
 #include "core/language/parse.h"
+#include "core/machine/machine.h"
 #include "core/machine/sheet.h"
 #include "core/ports.h"
+#include "core/session/machine_texts.h"
 
 namespace zx {
-
-struct MachineState {
-  double X = 0;
-  double Y = 0;
-  double Heading = 90;  // degrees, 0 = up, clockwise, kept in 0..360
-  std::int32_t RotationSense = 1;
-  bool ToolOn = false;
-  bool HighSpeed = false;
-  bool Ready = true;
-  // The motion in progress.
-  double OriginX = 0;
-  double OriginY = 0;
-  double MoveLength = 0;
-  std::int32_t StepIndex = 0;
-  std::int32_t ArcAngle = 0;
-  std::int32_t ArcTarget = 0;
-  std::int32_t RadiusX = 0;
-  std::int32_t RadiusY = 0;
-};
 
 struct LineStatus {
   bool Recognized = false;
@@ -89,14 +76,13 @@ class ConversionError : public std::runtime_error {
 };
 
 inline constexpr int kVariableCount = 100;
-inline constexpr int kDefaultStepMs = 3;
 inline constexpr const char* kApplicationTitle = "Zeichnix 1.0";
 
-class Engine {
+class Session : private MachineEvents {
  public:
-  Engine(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings = {});
+  Session(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings = {});
 
-  // Every field back as a newly created engine has it, without allocating
+  // Every field back as a newly created session has it, without allocating
   // the sheet again: for running many inputs one after the other.
   void Restart();
 
@@ -111,44 +97,40 @@ class Engine {
   // Runs one line as the handlers do, catching the conversion error.
   void RunLineGuarded(std::string_view line);
 
-  // --- The engine's part of switching modes; the window adds its own steps.
-  // Direct mode: stepping timers and clock off, Ready, Start and Stop disabled.
-  void EnterDirectMode();
-  // Program mode: Start enabled.
-  void EnterProgramMode();
+  // --- Start-up, mode and interface language: decided here, shown by the faces.
+  // What the window does when it is first shown (InitializeWindow): reset,
+  // program mode, the texts of the interface language.
+  void StartUp();
+  // RB_PClick: Start enabled, the editor takes input.
+  void SelectProgramMode();
+  // RB_DClick: stepping timers and clock off, Ready, Start and Stop
+  // disabled, the entry takes input.
+  void SelectDirectMode();
+  bool DirectMode() const { return direct_mode_; }
+  // CB_SpracheClick: every text in `german` or English from now on.
+  void SelectLanguage(bool german);
+  // The face's captions and the mode in Led_B shown again, as after opening
+  // or saving a program (ApplyLanguage).
+  void ShowInterfaceTexts();
 
-  // --- Machine
+  // --- The machine and what the session adds to it
+  // The machine's reset, the program clock's pace, Ready, the displays and
+  // the keyword lists (ResetMachine).
   void ResetMachine();
-  void SwitchToolOn() { state_.ToolOn = true; }
-  void SwitchToolOff() { state_.ToolOn = false; }
-  void SetToolWidth(std::int32_t width);
-  void SetToolColor(std::int32_t red, std::int32_t green, std::int32_t blue);
-  void PaintBackground(std::int32_t red, std::int32_t green, std::int32_t blue);
-  void FillArea(std::int32_t x, std::int32_t y);
+  // The program clock's interval: 10 ms times `value`, 1 to 2000.
   void SetCycleTime(std::int32_t value);
-  void SetSpeed(std::int32_t value);
-  void SetHeading(double heading);
-  void TurnLeft(double angle) { SetHeading(state_.Heading - angle); }
-  void TurnRight(double angle) { SetHeading(state_.Heading + angle); }
-  void CheckSheetBounds();
-  void BeginMotion();
-  void EndMotion();
   void UpdateStatusDisplay();
-
-  // --- Straight moves and arcs
-  void MoveForward(double distance);
-  void MoveBackward(double distance) { MoveForward(-distance); }
-  void MoveToPoint(double x, double y);
-  void Timer1Timer();
-  void FinishStraightMove();
-  void StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_t start,
-                std::int32_t target);
-  void Timer3Timer();
-  void FinishArc();
+  Machine& machine() { return machine_; }
+  const Machine& machine() const { return machine_; }
+  // Set while no move, arc or wait holds the machine; the program clock
+  // runs the next line only then.
+  bool Ready() const { return ready_; }
 
   // --- Program runner
-  void Timer2Timer();
-  void Timer4Timer();
+  // The program clock's tick (Timer2Timer): the next line, once the machine is ready.
+  void ProgramClockTick();
+  // The wait's countdown (Timer4Timer), every 100 ms.
+  void CountDownWait();
   void HaltProgram(const std::string& message);
   void ResetHighlighting();
   void StartWait(std::int32_t tenths);
@@ -164,17 +146,18 @@ class Engine {
   void ExecuteLine(std::string_view line_text);
 
   // --- State, read by the faces and the tests
-  const MachineState& State() const { return state_; }
-  const Sheet& GetSheet() const { return sheet_; }
-  Sheet& GetSheet() { return sheet_; }
-  Color ToolColor() const { return sheet_.PenColor(); }
-  int ToolWidth() const { return sheet_.PenWidth(); }
-  Color BackgroundColor() const { return sheet_.BrushColor(); }
+  const MachineState& State() const { return machine_.State(); }
+  const Sheet& GetSheet() const { return machine_.GetSheet(); }
+  Sheet& GetSheet() { return machine_.GetSheet(); }
+  Color ToolColor() const { return machine_.ToolColor(); }
+  int ToolWidth() const { return machine_.ToolWidth(); }
+  Color BackgroundColor() const { return machine_.BackgroundColor(); }
   const LineStatus& Status() const { return status_; }
   const ProgramPosition& Position() const { return position_; }
   std::int32_t Variable(int number) const { return variables_.at(number - 1); }
   void SetVariable(int number, std::int32_t value) { variables_.at(number - 1) = value; }
   bool GermanUi() const { return german_ui_; }
+  // The language to start in, before StartUp; CB_Sprache goes through SelectLanguage.
   void SetGermanUi(bool german) { german_ui_ = german; }
   bool ProfessionalMode() const { return professional_mode_; }
   std::string_view EnglishKeywords() const { return english_keywords_; }
@@ -185,19 +168,12 @@ class Engine {
   std::int32_t WaitCounter() const { return wait_counter_; }
 
  private:
-  using Block = void (Engine::*)(const ParsedLine&);
-  struct Command {
-    std::string_view german;
-    std::string_view english;
-    Block block;
-  };
-  static const Command kCommands[];
-  // The block of a command word, or null.
-  static Block FindCommand(std::string_view word);
+  // The handlers of the command table.
+  friend struct CommandHandlers;
 
   template <class F>
   void Guarded(F&& handler);
-  // A line decoded once: split and lowered, its command block and what its
+  // A line decoded once: split and lowered, its command and what its
   // argument texts stand for, so that a line run again, as in a loop, is
   // not split and converted again.
   struct DecodedLine {
@@ -205,9 +181,8 @@ class Engine {
     bool used = false;
     std::string text;
     ParsedLine parsed;
-    Block block = nullptr;
+    const Command* command = nullptr;
     bool comment = false;
-    bool profi = false;
     std::array<Argument, 4> kinds{};
     std::array<std::int32_t, 4> values{};  // the number, or the variable's number
   };
@@ -218,73 +193,30 @@ class Engine {
   void ReportFaultyLine(std::int32_t line_number);
   void EndProgram();
   // The "---"/"+++" errors and full stacks: stop the run and list the line.
-  void FlowControlStop(const char* german, const char* english);
-  // (X, Y) := the arc point at ArcAngle.
-  void SetArcPoint();
-  // One degree of the arc; true when it reached the target. Animated steps
-  // also turn the heading and refresh the displays.
-  bool ArcStep(bool animated);
-  // "br" (sense +1) and "bl" (sense -1): an arc around the centre `radius`
-  // to that side of the direction of travel, turning the heading by `angle`.
-  void ArcAlong(std::int32_t sense, std::int32_t radius, std::int32_t angle);
+  void FlowControlStop(MachineText message);
+  // What the machine tells: shown on the panel, and Ready.
+  void ToolColorChanged(Color color) override;
+  void BackgroundColorChanged(Color color) override;
+  void SheetBoundsChecked(bool outside) override;
+  void PoseChanged() override;
+  void MotionBegan() override;
+  void MotionEnded() override;
 
-  // Command blocks, in the order of the dispatch.
-  void CmdNew(const ParsedLine& p);
-  void CmdErasePicture(const ParsedLine& p);
-  void CmdPenUp(const ParsedLine& p);
-  void CmdPenDown(const ParsedLine& p);
-  void CmdPenWidth(const ParsedLine& p);
-  void CmdPenColor(const ParsedLine& p);
-  void CmdBackgroundColor(const ParsedLine& p);
-  void CmdFill(const ParsedLine& p);
-  void CmdRotationSense(const ParsedLine& p);
-  void CmdCycleTime(const ParsedLine& p);
-  void CmdRate(const ParsedLine& p);
-  void CmdEnglish(const ParsedLine& p);
-  void CmdGerman(const ParsedLine& p);
-  void CmdUpperCase(const ParsedLine& p);
-  void CmdLowerCase(const ParsedLine& p);
-  void CmdRepeat(const ParsedLine& p);
-  void CmdLoopEnd(const ParsedLine& p);
-  void CmdProcedure(const ParsedLine& p);
-  void CmdProcedureEnd(const ParsedLine& p);
-  void CmdSetVariable(const ParsedLine& p);
-  void CmdAddToVariable(const ParsedLine& p);
-  void CmdWait(const ParsedLine& p);
-  void CmdMoveTo(const ParsedLine& p);
-  void CmdMoveToX(const ParsedLine& p);
-  void CmdMoveToY(const ParsedLine& p);
-  void CmdDirection(const ParsedLine& p);
-  void CmdCircle(const ParsedLine& p);
-  void CmdPlace(const ParsedLine& p);
-  void CmdPlaceX(const ParsedLine& p);
-  void CmdPlaceY(const ParsedLine& p);
-  void CmdMoveBy(const ParsedLine& p);
-  void CmdMoveByX(const ParsedLine& p);
-  void CmdMoveByY(const ParsedLine& p);
-  void CmdTurnLeft(const ParsedLine& p);
-  void CmdTurnRight(const ParsedLine& p);
-  void CmdForward(const ParsedLine& p);
-  void CmdBackward(const ParsedLine& p);
-  void CmdArcRight(const ParsedLine& p);
-  void CmdArcLeft(const ParsedLine& p);
-  void CmdShift(const ParsedLine& p);
-  void CmdShiftX(const ParsedLine& p);
-  void CmdShiftY(const ParsedLine& p);
-  void CmdAuthor(const ParsedLine& p);
-  void CmdProfi(const ParsedLine& p);
+  // The keyword lists of "eng" and "deu", which the reset sets.
+  void LoadKeywordLists();
 
   Panel& panel_;
   ProgramEditor& editor_;
   Timers& timers_;
   Settings settings_;
 
-  MachineState state_;
-  Sheet sheet_;
+  Machine machine_;
+  bool ready_ = true;
   LineStatus status_;
   ProgramPosition position_;
   std::array<std::int32_t, kVariableCount> variables_{};
   bool german_ui_ = true;
+  bool direct_mode_ = false;  // RB_D rather than RB_P
   bool professional_mode_ = false;
   std::string_view english_keywords_;
   std::string_view german_keywords_;
@@ -303,15 +235,12 @@ class Engine {
 };
 
 template <class F>
-void Engine::Guarded(F&& handler) {
+void Session::Guarded(F&& handler) {
   try {
     handler();
   } catch (const ConversionError& error) {
     panel_.ShowErrorReport(std::string(error.what()) + ".");
   }
 }
-
-// The mode's name as Led_B shows it after a mode switch or language change.
-std::string ModeText(bool german, bool direct_mode);
 
 }  // namespace zx

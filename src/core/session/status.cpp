@@ -1,9 +1,10 @@
-#include "core/machine/status.h"
+#include "core/session/status.h"
 
 #include <charconv>
 
-#include "core/engine.h"
 #include "core/machine/numeric.h"
+#include "core/session/machine_texts.h"
+#include "core/session/session.h"
 
 namespace zx {
 
@@ -25,9 +26,10 @@ std::string StatusText(Display display, const StatusValues& v) {
     case Display::Led_Y:
       return FieldText('Y', v.Y);
     case Display::Led_R:
-      return FieldText(v.GermanUi ? 'R' : 'D', v.Heading);
+      return FieldText(MachineTextIn(MachineText::HeadingLetter, v.GermanUi).front(), v.Heading);
     case Display::Led_W:
-      return v.ToolOn ? (v.GermanUi ? "EIN" : "ON") : (v.GermanUi ? "AUS" : "OFF");
+      return std::string(
+          MachineTextIn(v.ToolOn ? MachineText::ToolOn : MachineText::ToolOff, v.GermanUi));
     case Display::L_Speed:
       return v.HighSpeed ? "H" : "N";
     case Display::L_DS:
@@ -62,9 +64,10 @@ void Panel::ShowStatus(const StatusValues& values) {
     SetDisplayText(display, StatusText(display, values));
 }
 
-void Engine::UpdateStatusDisplay() {
-  panel_.ShowStatus({state_.X, state_.Y, state_.Heading, state_.RotationSense, state_.ToolOn,
-                     state_.HighSpeed, professional_mode_, german_ui_});
+void Session::UpdateStatusDisplay() {
+  const MachineState& s = machine_.State();
+  panel_.ShowStatus({s.X, s.Y, s.Heading, s.RotationSense, s.ToolOn, s.HighSpeed,
+                     professional_mode_, german_ui_});
 }
 
 }  // namespace zx

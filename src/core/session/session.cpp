@@ -1,0 +1,77 @@
+#include "core/session/session.h"
+
+namespace zx {
+
+Session::Session(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings)
+    : panel_(panel),
+      editor_(editor),
+      timers_(timers),
+      settings_(std::move(settings)),
+      machine_(timers, *this) {
+  // The code is compared with the lowered argument, so it is kept lowered too.
+  settings_.AccessCode = ToLowerAscii(settings_.AccessCode);
+}
+
+void Session::Restart() {
+  machine_.Restart();
+  ready_ = true;
+  status_ = {};
+  position_ = {};
+  variables_.fill(0);
+  german_ui_ = true;
+  direct_mode_ = false;
+  professional_mode_ = false;
+  english_keywords_ = {};
+  german_keywords_ = {};
+  lines_run_ = 0;
+  loop_stack_.Clear();
+  call_stack_.Clear();
+  wait_counter_ = 0;
+}
+
+void Session::ResetMachine() {
+  machine_.Reset();
+  SetCycleTime(100);
+  UpdateStatusDisplay();
+  panel_.SetErrorListColor(kWhite);
+  ready_ = true;
+  LoadKeywordLists();
+}
+
+void Session::SetCycleTime(std::int32_t value) {
+  if (value <= 0) value = 100;
+  if (value > 2000) value = 2000;
+  timers_.SetInterval(TimerId::ProgramClock, 10 * value);
+}
+
+void Session::ToolColorChanged(Color color) {
+  panel_.SetToolSwatch(color);
+}
+
+void Session::BackgroundColorChanged(Color color) {
+  panel_.SetBackgroundSwatch(color);
+}
+
+void Session::SheetBoundsChecked(bool outside) {
+  panel_.SetErrorListColor(outside ? kRed : kWhite);
+}
+
+void Session::PoseChanged() {
+  UpdateStatusDisplay();
+}
+
+void Session::MotionBegan() {
+  panel_.SetEntryEnabled(false);
+  ready_ = false;
+}
+
+void Session::MotionEnded() {
+  // Direct mode takes the next line once the motion is done.
+  if (direct_mode_) {
+    panel_.SetEntryEnabled(true);
+    panel_.FocusEntry();
+  }
+  ready_ = true;
+}
+
+}  // namespace zx
