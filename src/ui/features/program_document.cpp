@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "ui/desktop/desktop.h"
 #include "ui/features/program_files.h"
 #include "ui/ports/qt_editor.h"
+#include "ui/widgets/program_edit.h"
 #include "ui/window/window_texts.h"
 
 namespace zx::ui {
@@ -54,9 +56,15 @@ bool ProgramDocument::OpenFile(const QString& path, bool german) {
         parent_, Text(WindowText::CannotOpen, german).arg(QDir::toNativeSeparators(path)), true);
     return false;
   }
+  const std::vector<std::string_view> lines = SplitProgramLines(*bytes);
+  const QLocale numbers(german ? QLocale::German : QLocale::English);
   // The running program, if any, goes on with the new text.
-  editor_.SetLines(SplitProgramLines(*bytes));
+  editor_.SetLines(lines);
   file_name_ = QFileInfo(path).fileName();
+  if (editor_.CutLines() > 0)
+    desktop_.boxes->Show(
+        parent_, Text(WindowText::LinesShownCut, german).arg(numbers.toString(kShownLineLength)),
+        false);
   return true;
 }
 

@@ -29,7 +29,7 @@ class ProgramDocument {
   bool Open(bool german);
   bool Save(bool german);
   // Reads the file into the editor as the open button does; a failure is
-  // reported in a box.
+  // reported in a box, and lines shown cut are told in one.
   bool OpenFile(const QString& path, bool german);
 
   // The name of the file last opened or saved; none before either.

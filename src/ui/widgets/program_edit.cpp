@@ -5,11 +5,13 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 #include "ui/win1252.h"
 
@@ -128,6 +130,14 @@ QString Admissible(QString text, bool& dropped) {
 
 }  // namespace
 
+HiddenRest::HiddenRest(std::string rest)
+    : bytes(std::move(rest)),
+      may_hold_label(bytes.starts_with(' ') || bytes.find("+ ") != std::string::npos) {}
+
+const HiddenRest* HiddenRestOf(const QTextBlock& block) {
+  return dynamic_cast<const HiddenRest*>(block.userData());
+}
+
 ProgramEdit::ProgramEdit(QWidget* parent) : QPlainTextEdit(parent) {
   auto* document = new QTextDocument(this);
   document->setDocumentLayout(new ProgramLayout(document));
@@ -174,6 +184,26 @@ void ProgramEdit::inputMethodEvent(QInputMethodEvent* event) {
   QInputMethodEvent filtered(event->preeditString(), event->attributes());
   filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
   QPlainTextEdit::inputMethodEvent(&filtered);
+}
+
+void ProgramEdit::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  // A cut line ends in a mark at the right edge, over whatever it shows there.
+  QPainter painter(viewport());
+  const QFontMetrics metrics(font());
+  const QString mark = QStringLiteral(" \u2026\u00BB");
+  const int width = metrics.horizontalAdvance(mark) + 2;
+  const QPointF offset = contentOffset();
+  for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+    const QRectF shape = blockBoundingGeometry(block).translated(offset);
+    if (shape.top() > viewport()->height()) break;
+    if (!HiddenRestOf(block)) continue;
+    const QRect place(viewport()->width() - width, qRound(shape.top()), width,
+                      qRound(shape.height()));
+    painter.fillRect(place, palette().color(QPalette::Highlight));
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(place, Qt::AlignCenter, mark);
+  }
 }
 
 void ProgramEdit::insertFromMimeData(const QMimeData* source) {

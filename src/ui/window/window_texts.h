@@ -55,8 +55,9 @@ enum class WindowText {
   PrinterNotStarted,
   LeaveTitle,
   LeaveQuestion,
-  CannotOpen,    // %1: the path
-  CannotCreate,  // %1: the path
+  CannotOpen,     // %1: the path
+  CannotCreate,   // %1: the path
+  LinesShownCut,  // %1: the number of characters shown of a line
   Count
 };
 
