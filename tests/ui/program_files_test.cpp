@@ -12,6 +12,7 @@
 
 #include "formats/program_file.h"
 #include "headless/headless_machine.h"
+#include "ui/features/program_document.h"
 #include "ui/ports/qt_editor.h"
 #include "window_fixture.h"
 
@@ -227,6 +228,35 @@ TEST_F(ProgramFilesTest, ALineTooLongToShowIsKeptWholeThroughOpenSaveAndRun) {
   EXPECT_EQ(errors, headless.panel.errors);
   // The run rewrote its lines in both alike, the cut ones too.
   EXPECT_EQ(WriteProgramLines(EditorLines()), headless.editor.Text());
+}
+
+// A file of more lines than the window opens is refused with the limit
+// named, in either language, and the text stays as it was.
+TEST_F(ProgramFilesTest, AFileOfMoreLinesThanTheWindowOpensIsRefused) {
+  // kMaxWindowLines + 1 lines; the line break after the last opens none.
+  std::string file;
+  for (int i = 0; i < kMaxWindowLines; ++i) file += "\n";
+  file += "x\r\n";
+  WriteBytes(Programs("lang.prg"), file);
+  const struct {
+    bool german;
+    const char* text;
+  } cases[] = {
+      {true, "hat mehr als 1.000.000 Zeilen; das Fenster öffnet Programme bis 1.000.000 Zeilen."},
+      {false, "has more than 1,000,000 lines; the window opens programs of up to 1,000,000 lines."},
+  };
+  for (const auto& c : cases) {
+    SetText("we");
+    if (!c.german) QTest::mouseClick(Get("CB_Sprache"), Qt::LeftButton);
+    boxes.shown.clear();
+    Open(Programs("lang.prg"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].error_icon);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QDir::toNativeSeparators(Programs("lang.prg"))));
+    EXPECT_TRUE(boxes.shown[0].text.endsWith(QString::fromUtf8(c.text)))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(EditorLines(), Lines{"we"});
+  }
 }
 
 // Whether any character of the document is bold or has a colour of its own.

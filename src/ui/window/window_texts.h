@@ -58,6 +58,7 @@ enum class WindowText {
   CannotOpen,     // %1: the path
   CannotCreate,   // %1: the path
   LinesShownCut,  // %1: the number of characters shown of a line
+  TooManyLines,   // %1: the path, %2: the number of lines the window opens
   Count
 };
 
