@@ -212,6 +212,21 @@ void ProgramEdit::insertFromMimeData(const QMimeData* source) {
   const QString text = Admissible(source->text(), dropped);
   if (dropped) QApplication::beep();
   QTextCursor cursor = textCursor();
+  // A line longer than shown comes only from a file, where it is cut: a
+  // paste that would make one is refused, as the view could not lay it out.
+  const QTextBlock first = document()->findBlock(cursor.selectionStart());
+  const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+  const QString joined = first.text().left(cursor.selectionStart() - first.position()) + text +
+                         last.text().mid(cursor.selectionEnd() - last.position());
+  for (qsizetype start = 0; start <= joined.size();) {
+    qsizetype end = joined.indexOf(QLatin1Char('\n'), start);
+    if (end < 0) end = joined.size();
+    if (end - start > kShownLineLength) {
+      QApplication::beep();
+      return;
+    }
+    start = end + 1;
+  }
   cursor.insertText(text);
   setTextCursor(cursor);
   ensureCursorVisible();

@@ -40,6 +40,7 @@ class ProgramEdit : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  // A paste that would make a line longer than kShownLineLength is refused.
   void insertFromMimeData(const QMimeData* source) override;
   // Marks each cut line at the right edge.
   void paintEvent(QPaintEvent* event) override;
