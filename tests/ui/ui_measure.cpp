@@ -24,9 +24,9 @@
 //   ui_measure longline BYTES - a one-line program of BYTES bytes opened with
 //                        B_Laden, saved again (compared with the file), then
 //                        run with B_Start to its end;
-//   ui_measure help [PARAGRAPHS] - B_Hilfe with a help file of PARAGRAPHS
-//                        paragraphs of ever other font sizes, or with the
-//                        real help files when none is given;
+//   ui_measure help PARAGRAPHS|FOLDER - B_Hilfe with a help file of
+//                        PARAGRAPHS paragraphs of ever other font sizes, or
+//                        with the help files in FOLDER (help/ of the sources);
 //   ui_measure lines LINES - a program file of LINES lines of "vw 1" opened
 //                        with B_Laden.
 
@@ -42,6 +42,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -590,20 +591,21 @@ std::string HostileHelp(int paragraphs) {
   return rtf + "}\n";
 }
 
-int Help(int paragraphs) {
+int Help(int paragraphs, const QString& help_folder) {
   QTemporaryDir folder;
   zx::ui::WindowOptions options;
+  options.executable_folder = folder.path();
   if (paragraphs > 0) {
     const std::string rtf = HostileHelp(paragraphs);
     QDir(folder.path()).mkdir("help");
     for (const char* name : {"help/help_ger.rtf", "help/help_eng.rtf"})
       WriteFile(folder.filePath(name), rtf);
-    options.executable_folder = folder.path();
     options.installed_help_folder = folder.filePath("none");
     std::printf("a help file of %d paragraphs in other font sizes (%zu bytes):\n", paragraphs,
                 rtf.size());
   } else {
-    std::printf("the real help file:\n");
+    options.installed_help_folder = help_folder;
+    std::printf("the help files in %s:\n", qPrintable(help_folder));
   }
   MainWindow window(options);
   window.show();
@@ -617,7 +619,10 @@ int Help(int paragraphs) {
     Settle();
     std::printf("  B_Hilfe (%s): answered and painted after %.0f ms, longest stall %.0f ms\n",
                 i % 2 ? "hide" : "show", clock.nsecsElapsed() / 1e6, stall.LongestMs());
-    if (i == 0) std::printf("  idle with the help shown: %.1f %% CPU\n", IdleCpuPercent(3000));
+    if (i == 0)
+      std::printf("  idle with the help shown (%d paragraphs): %.1f %% CPU\n",
+                  window.findChild<QTextEdit*>("RE_Hilfe")->document()->blockCount(),
+                  IdleCpuPercent(3000));
   }
   PrintMemory();
   return 0;
@@ -658,12 +663,13 @@ int main(int argc, char* argv[]) {
     return Procedure(Number(argc, argv, 2, 20000), Number(argc, argv, 3, 200));
   if (what == "position") return Position(Number(argc, argv, 2, 100000));
   if (what == "longline") return LongLine(argc > 2 ? std::atoll(argv[2]) : 10'000'000);
-  if (what == "help") return Help(Number(argc, argv, 2, 0));
+  if (what == "help")
+    return Help(Number(argc, argv, 2, 0), QString::fromLocal8Bit(argc > 2 ? argv[2] : "help"));
   if (what == "lines") return ManyLines(Number(argc, argv, 2, 1'000'000));
   std::fprintf(stderr,
                "usage: ui_measure timing [runs] | memory | open [runs] | pace LINES [COUNT] |\n"
                "                  whole LINES | typing LINES | start LINES |\n"
                "                  procedure LINES [CALLS] | position LINES |\n"
-               "                  longline BYTES | help [PARAGRAPHS] | lines LINES\n");
+               "                  longline BYTES | help PARAGRAPHS|FOLDER | lines LINES\n");
   return 2;
 }
