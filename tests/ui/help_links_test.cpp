@@ -163,6 +163,27 @@ TEST_F(HelpTest, ARichDocumentShowsItsLooksAndPlainTextTheViewersOwn) {
   EXPECT_TRUE(Viewer()->isReadOnly());
 }
 
+// Laying out ever other sizes of a huge font kept the window busy for a
+// minute: a size above 72 pt is shown at 72 pt, the sizes of a manual as
+// they are.
+TEST_F(HelpTest, AFontAbove72PointsIsShownAt72) {
+  const struct {
+    int half_points;
+    double shown;
+  } cases[] = {{2, 1}, {20, 10}, {24, 12}, {32, 16}, {143, 71.5}, {144, 72}, {145, 72}, {3276, 72}};
+  std::string rtf = R"({\rtf1\deff0{\fonttbl{\f0 Arial;}})";
+  for (const auto& c : cases)
+    rtf += "\\pard\\fs" + std::to_string(c.half_points) + " size" + std::to_string(c.half_points) +
+           ".\\par";
+  WriteBytes(Scratch("exe/help/help_ger.rtf"), rtf + "}");
+  ClickHelp();
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatOf(Viewer()->document(), "size" + QString::number(c.half_points) + ".")
+                  .fontPointSize(),
+              c.shown)
+        << c.half_points;
+}
+
 TEST_F(WindowTest, ConfiguredLinksShowTheirTargetAndHandItToTheDesktop) {
   NewWindow([](WindowOptions& options) {
     options.feedback_address = "lehrer@schule.example";

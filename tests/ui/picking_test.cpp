@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QWindow>
 
+#include "ui/ports/qt_editor.h"
+#include "ui/widgets/program_edit.h"
 #include "ui/widgets/sheet_view.h"
 #include "window_fixture.h"
 
@@ -151,6 +153,22 @@ TEST_F(PickingTest, ProgramModeWritesBehindTheLineWhereTheSelectionEnds) {
   EXPECT_EQ(Editor()->textCursor().position(), 9);  // the end of that line
   EXPECT_FALSE(Editor()->textCursor().hasSelection());
   EXPECT_FALSE(clock.Active(TimerId::Timer2));  // nothing runs
+}
+
+// Written at the cut of a line shown cut, the point would land amid the
+// line's hidden rest; while a line is cut the program takes none.
+TEST_F(PickingTest, AProgramWithALineShownCutTakesNoPoint) {
+  Professional();
+  QtEditor port;
+  port.Attach(Editor());
+  const std::vector<std::string> lines = {"fa", std::string(kShownLineLength + 1, 'x')};
+  port.SetLines({lines[0], lines[1]});
+  for (const int line : {0, 1}) {
+    Editor()->setTextCursor(QTextCursor(Editor()->document()->findBlockByNumber(line)));
+    Click({3, 4});
+    EXPECT_EQ(Led("Led_X"), "X   0");  // the pick itself ended as ever
+    EXPECT_EQ(port.Lines(), lines) << line;
+  }
 }
 
 TEST_F(PickingTest, DirectModeAppendsToTheEntryAndSelectsItForEnter) {

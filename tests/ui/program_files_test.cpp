@@ -10,6 +10,9 @@
 #include <QTextBlock>
 
 #include "../file_size_limit.h"
+#include "formats/program_file.h"
+#include "headless/headless_machine.h"
+#include "ui/features/program_document.h"
 #include "ui/ports/qt_editor.h"
 #include "window_fixture.h"
 
@@ -183,6 +186,77 @@ TEST_F(ProgramFilesTest, SavedAndOpenedTextsKeepEveryLineAndEveryByte) {
   QtEditor editor;
   editor.Attach(Get<ProgramEdit>("RE_Programm"));
   EXPECT_EQ(editor.Line(1), all);
+}
+
+// A line too long for the view to lay out is shown cut, and the program is
+// still the file: saved byte for byte, and run as the headless machine runs
+// the file's text.
+TEST_F(ProgramFilesTest, ALineTooLongToShowIsKeptWholeThroughOpenSaveAndRun) {
+  const std::size_t kShown = kShownLineLength;
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b)
+    if (b != '\r' && b != '\n') every_byte += static_cast<char>(b);
+  std::string junk = "# ";
+  while (junk.size() < 2 * kShown) junk += every_byte;
+  // Only blanks are shown of the first line: run cut, the program would end there.
+  const std::string file = std::string(kShown + 10, ' ') + "vw 10\r\nva 1 5" +
+                           std::string(kShown, ' ') + " 7\r\ndr 90\r\n" + junk + "\r\nvw 20";
+  WriteBytes(Programs("lang.prg"), file);
+  Open(Programs("lang.prg"));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_FALSE(boxes.shown[0].error_icon);
+  EXPECT_TRUE(boxes.shown[0].text.contains("5.000")) << boxes.shown[0].text.toStdString();
+  for (QTextBlock block = Document()->begin(); block.isValid(); block = block.next())
+    EXPECT_LE(block.length() - 1, kShownLineLength);
+  Save(Programs("kopie.prg"));
+  EXPECT_EQ(Bytes(Programs("kopie.prg")), file);
+
+  HeadlessMachine headless;
+  headless.StartUp();
+  headless.editor.SetText(file);
+  ASSERT_TRUE(headless.RunProgram(60'000));
+  RunToEnd();
+  EXPECT_EQ(window->engine().LinesRun(), headless.engine.LinesRun());
+  EXPECT_EQ(window->engine().LinesRun(), 5);
+  EXPECT_EQ(window->engine().Variable(1), headless.engine.Variable(1));
+  EXPECT_EQ(window->engine().State().X, headless.engine.State().X);
+  EXPECT_EQ(window->engine().State().Y, headless.engine.State().Y);
+  EXPECT_EQ(window->engine().State().Heading, headless.engine.State().Heading);
+  std::vector<std::string> errors;
+  for (int i = 0; i < Get<ErrorList>("LB_Fehler")->count(); ++i)
+    errors.push_back(Get<ErrorList>("LB_Fehler")->item(i)->text().toStdString());
+  EXPECT_EQ(errors, headless.panel.errors);
+  // The run rewrote its lines in both alike, the cut ones too.
+  EXPECT_EQ(WriteProgramLines(EditorLines()), headless.editor.Text());
+}
+
+// A file of more lines than the window opens is refused with the limit
+// named, in either language, and the text stays as it was.
+TEST_F(ProgramFilesTest, AFileOfMoreLinesThanTheWindowOpensIsRefused) {
+  // kMaxWindowLines + 1 lines; the line break after the last opens none.
+  std::string file;
+  for (int i = 0; i < kMaxWindowLines; ++i) file += "\n";
+  file += "x\r\n";
+  WriteBytes(Programs("lang.prg"), file);
+  const struct {
+    bool german;
+    const char* text;
+  } cases[] = {
+      {true, "hat mehr als 1.000.000 Zeilen; das Fenster öffnet Programme bis 1.000.000 Zeilen."},
+      {false, "has more than 1,000,000 lines; the window opens programs of up to 1,000,000 lines."},
+  };
+  for (const auto& c : cases) {
+    SetText("we");
+    if (!c.german) QTest::mouseClick(Get("CB_Sprache"), Qt::LeftButton);
+    boxes.shown.clear();
+    Open(Programs("lang.prg"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].error_icon);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QDir::toNativeSeparators(Programs("lang.prg"))));
+    EXPECT_TRUE(boxes.shown[0].text.endsWith(QString::fromUtf8(c.text)))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(EditorLines(), Lines{"we"});
+  }
 }
 
 // Whether any character of the document is bold or has a colour of its own.

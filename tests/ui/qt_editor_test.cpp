@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "formats/cp1252.h"
+#include "formats/program_file.h"
 #include "headless/memory_editor.h"
 #include "ui/ports/qt_editor.h"
 #include "ui/ports/qt_text.h"
@@ -359,6 +360,109 @@ TEST(QtEditorTest, FollowsANewDocumentOfTheWidget) {
   document->setPlainText(QStringLiteral("+ a"));
   EXPECT_EQ(qt.FindLine("+ a"), 0);
   EXPECT_EQ(qt.LineStart(1), 5);
+}
+
+// A line longer than the view lays out cheaply is shown cut, and the core
+// still reads, replaces, selects and searches the whole line: the port
+// answers as the in-memory editor holding the whole text, through the steps
+// of a run that rewrites, marks, cuts and uncuts lines.
+TEST(QtEditorTest, ACutLineIsWholeForTheCore) {
+  const std::size_t kShown = kShownLineLength;
+  const std::string label_beyond = "# " + std::string(kShown, 'x') + "+ ende";
+  const std::string spaces_first = std::string(kShown + 10, ' ') + "vw 5";
+  const std::string cut_at_label = std::string(kShown - 1, 'y') + "+ mitte";
+  const std::string text =
+      "we\r\n" + label_beyond + "\r\nvw 10\r\n" + spaces_first + "\r\n" + cut_at_label;
+  ProgramEdit widget;
+  QtEditor qt;
+  qt.Attach(&widget);
+  qt.SetLines(SplitProgramLines(text));
+  MemoryEditor memory;
+  memory.SetText(text);
+
+  const auto expect_same = [&](const std::string& context) {
+    SCOPED_TRACE(context);
+    ASSERT_EQ(qt.LineCount(), memory.LineCount());
+    for (int i = -1; i <= memory.LineCount(); ++i) {
+      EXPECT_EQ(qt.Line(i), memory.Line(i)) << "line " << i;
+      EXPECT_EQ(qt.LineStart(i), memory.LineStart(i)) << "line " << i;
+    }
+    EXPECT_EQ(qt.Length(), static_cast<int>(memory.Text().size()));
+    EXPECT_EQ(qt.CaretColumn(), memory.CaretColumn());
+    const QTextCursor cursor = widget.textCursor();
+    EXPECT_EQ(qt.FromDocumentPosition(cursor.selectionStart()), memory.SelectionStart());
+    EXPECT_EQ(qt.FromDocumentPosition(cursor.selectionEnd()),
+              memory.SelectionStart() + memory.SelectionLength());
+    for (const char* label : {"+ ende", "+ mitte", "+ nirgends"})
+      EXPECT_EQ(qt.FindLine(label), memory.FindLine(label)) << label;
+    EXPECT_EQ(WriteProgramLines(qt.Lines()), memory.Text());
+    // The view holds no more of a line than it shows, and all of a short one.
+    int cut = 0;
+    for (QTextBlock block = widget.document()->begin(); block.isValid(); block = block.next()) {
+      const std::string whole = memory.Line(block.blockNumber());
+      EXPECT_EQ(Utf16ToWin1252(Utf16(block.text())), whole.substr(0, kShown))
+          << block.blockNumber();
+      EXPECT_EQ(HiddenRestOf(block) != nullptr, whole.size() > kShown) << block.blockNumber();
+      cut += whole.size() > kShown;
+    }
+    EXPECT_EQ(qt.CutLines(), cut);
+    EXPECT_EQ(widget.isReadOnly(), cut > 0);
+  };
+  // The runner's steps on line `index`: rewrite it indented, select it
+  // whole, and mark it.
+  const auto run_line = [](int index, int indent) {
+    return [index, indent](ProgramEditor& e) {
+      e.ReplaceLine(index, std::string(static_cast<std::size_t>(indent), ' ') + e.Line(index));
+      e.Select(e.LineStart(index), e.CaretColumn());
+      e.SetSelectionColor(kGreen);
+    };
+  };
+  const std::vector<std::pair<const char*, std::function<void(ProgramEditor&)>>> steps = {
+      {"the whole text selected", [](ProgramEditor& e) { e.Select(0, 1'000'000'000); }},
+      {"bold", [](ProgramEditor& e) { e.SetSelectionBold(true); }},
+      {"a cut line run", run_line(1, 2)},
+      {"a short line after it", run_line(2, 4)},
+      {"a line cut in its blanks", run_line(3, 0)},
+      {"the last line", run_line(4, 6)},
+      {"the caret at a cut line's end", [](ProgramEditor& e) { e.PlaceCaret(e.LineStart(2) - 2); }},
+      {"a cut line made short", [](ProgramEditor& e) { e.ReplaceLine(1, "# kurz"); }},
+      {"a short line made long",
+       [](ProgramEditor& e) { e.ReplaceLine(0, std::string(3 * kShownLineLength, 'w')); }},
+      {"all short again",
+       [](ProgramEditor& e) {
+         for (int i = 0; i < e.LineCount(); ++i) e.ReplaceLine(i, e.Line(i).substr(0, 20));
+       }},
+  };
+  expect_same("at first");
+  for (const auto& [name, step] : steps) {
+    step(qt);
+    step(memory);
+    expect_same(name);
+  }
+  // A position in the hidden rest stands at the cut.
+  qt.SetLines(SplitProgramLines(text));
+  qt.PlaceCaret(qt.LineStart(1) + static_cast<int>(kShown) + 3);
+  EXPECT_EQ(widget.textCursor().position(), qt.ToDocumentPosition(qt.LineStart(2) - 2));
+  EXPECT_EQ(widget.textCursor().block().blockNumber(), 1);
+}
+
+// While a line is cut, typing cannot split it from its hidden rest: the
+// text takes no keys, and takes them again once no line is cut.
+TEST(QtEditorTest, TheTextTakesNoTypingWhileALineIsCut) {
+  ProgramEdit widget;
+  QtEditor qt;
+  qt.Attach(&widget);
+  const std::string line = std::string(kShownLineLength + 1, 'a');
+  qt.SetLines({"vw 10", line});
+  widget.setTextCursor(QTextCursor(widget.document()->lastBlock()));
+  QTest::keyClicks(&widget, "x");
+  QTest::keyClick(&widget, Qt::Key_Return);
+  QTest::keyClick(&widget, Qt::Key_Backspace);
+  EXPECT_EQ(qt.Lines(), (std::vector<std::string>{"vw 10", line}));
+  qt.SetLines({"vw 10", "vw 20"});
+  widget.setTextCursor(QTextCursor(widget.document()->lastBlock()));
+  QTest::keyClicks(&widget, "x");
+  EXPECT_EQ(qt.Lines(), (std::vector<std::string>{"vw 10", "xvw 20"}));
 }
 
 }  // namespace

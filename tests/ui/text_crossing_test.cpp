@@ -32,6 +32,43 @@ TEST_F(WindowTest, PastedTextKeepsItsLinesAndLeavesOutWhatDoesNotFit) {
   EXPECT_EQ(editor->document()->blockCount(), 5);
 }
 
+// The view lays out no line longer than kShownLineLength; a file's longer
+// line is shown cut, and a paste that would make one is refused whole.
+TEST_F(WindowTest, APasteThatWouldMakeALineLongerThanShownIsRefused) {
+  auto* editor = Get<ProgramEdit>("RE_Programm");
+  const int n = kShownLineLength;
+  const struct {
+    QString text;  // "|" marks the caret, or "[" and "]" the selection
+    QString pasted;
+    bool taken;
+  } cases[] = {
+      {"vw 10|", QString(n - 5, u'x'), true},
+      {"vw 10|", QString(n - 4, u'x'), false},
+      {"we\n[vw 10\ndr] 90", "a\n" + QString(n - 3, u'x'), true},
+      {"we\n[vw 10\ndr] 90", "a\n" + QString(n - 2, u'x'), false},
+      {"|", "we\n" + QString(n + 1, u'x') + "\nvw 10", false},
+      {"[" + QString(n, u'y') + "]", QString(n, u'x'), true},
+  };
+  for (const auto& c : cases) {
+    QString plain = c.text;
+    plain.remove(u'|').remove(u'[').remove(u']');
+    editor->setPlainText(plain);
+    QTextCursor cursor(editor->document());
+    const qsizetype caret = c.text.indexOf(u'|');
+    cursor.setPosition(caret >= 0 ? caret : c.text.indexOf(u'['));
+    if (caret < 0) cursor.setPosition(c.text.indexOf(u']') - 1, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    QApplication::clipboard()->setText(c.pasted);
+    editor->paste();
+    QString expected = plain;
+    if (c.taken)
+      expected = caret >= 0 ? plain.left(caret) + c.pasted + plain.mid(caret)
+                            : plain.left(c.text.indexOf(u'[')) + c.pasted +
+                                  plain.mid(c.text.indexOf(u']') - 1);
+    EXPECT_EQ(editor->toPlainText(), expected) << c.text.left(20).toStdString();
+  }
+}
+
 TEST_F(WindowTest, ShiftEnterInTheEditorEndsTheLine) {
   auto* editor = Get<ProgramEdit>("RE_Programm");
   QTest::keyClicks(editor, "we");

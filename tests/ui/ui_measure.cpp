@@ -19,8 +19,20 @@
 //                        label stands below LINES lines, at bt 1;
 //   ui_measure position LINES - the editor port's LineStart and Select of the
 //                        last line of a LINES-line text.
+// Hostile files, each with the longest stall of the event loop (the worst
+// wait of a click), the idle CPU share over 3 s afterwards and the peak RSS:
+//   ui_measure longline BYTES - a one-line program of BYTES bytes opened with
+//                        B_Laden, saved again (compared with the file), then
+//                        run with B_Start to its end;
+//   ui_measure help PARAGRAPHS|FOLDER - B_Hilfe with a help file of
+//                        PARAGRAPHS paragraphs of ever other font sizes, or
+//                        with the help files in FOLDER (help/ of the sources);
+//   ui_measure lines LINES - a program file of LINES lines of "vw 1" opened
+//                        with B_Laden.
 
+#include <sys/resource.h>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -30,10 +42,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +58,7 @@
 #include "ui/ports/qt_timers.h"
 #include "ui/widgets/direct_entry.h"
 #include "ui/widgets/program_edit.h"
+#include "ui/widgets/two_line_button.h"
 #include "ui/window/main_window.h"
 
 namespace {
@@ -436,6 +452,195 @@ int Position(int lines) {
   return 0;
 }
 
+// The longest time the event loop went without turning, measured by a
+// timer that wants to fire every 5 ms: what a click would have waited.
+class StallWatch {
+ public:
+  StallWatch() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Turned(); });
+    timer_.start();
+    clock_.start();
+  }
+  double LongestMs() {
+    Turned();
+    return longest_;
+  }
+
+ private:
+  void Turned() {
+    const double now = clock_.nsecsElapsed() / 1e6;
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
+  }
+  QTimer timer_;
+  QElapsedTimer clock_;
+  double last_ = 0, longest_ = 0;
+};
+
+double CpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return use.ru_utime.tv_sec + use.ru_stime.tv_sec +
+         (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// The share of one core the window uses while it waits `ms` for nothing.
+double IdleCpuPercent(int ms) {
+  Settle();
+  const double cpu = CpuSeconds();
+  QElapsedTimer clock;
+  clock.start();
+  QTest::qWait(ms);
+  return 100.0 * (CpuSeconds() - cpu) / (clock.nsecsElapsed() / 1e9);
+}
+
+void WriteFile(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) std::abort();
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void PrintMemory() {
+  const auto [rss, peak] = Memory();
+  std::printf("  RSS %ld MB, peak %ld MB\n", rss / 1024, peak / 1024);
+}
+
+// Opens `bytes` as a program file with B_Laden and reports how long the
+// window was busy; the window is left open for more.
+struct OpenedWindow {
+  QTemporaryDir folder;
+  StopwatchDialogs dialogs;
+  zx::ui::WindowOptions options;
+  std::unique_ptr<MainWindow> window;
+
+  bool Open(const std::string& bytes) {
+    dialogs.open = folder.filePath("feindlich.prg");
+    dialogs.save = folder.filePath("kopie.prg");
+    WriteFile(dialogs.open, bytes);
+    options.desktop.dialogs = &dialogs;
+    window = std::make_unique<MainWindow>(options);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get())) return false;
+    Settle();
+    StallWatch stall;
+    window->B_LadenClick();
+    Settle();
+    std::printf("  open: %.0f ms until painted and idle; longest stall %.0f ms\n",
+                dialogs.watch.nsecsElapsed() / 1e6, stall.LongestMs());
+    // The caret blinks in the editor, as after a click into it.
+    window->findChild<zx::ui::ProgramEdit*>("RE_Programm")->setFocus();
+    return true;
+  }
+};
+
+int LongLine(long long bytes) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(bytes) + 2);
+  while (static_cast<long long>(text.size()) < bytes) text += "vw 10 dr 5 ";
+  text.resize(static_cast<std::size_t>(bytes));
+  text += "\r\n";
+  std::printf("a one-line program of %lld bytes:\n", bytes);
+  OpenedWindow o;
+  if (!o.Open(text)) return 1;
+  std::printf("  idle after opening: %.1f %% CPU\n", IdleCpuPercent(3000));
+  {
+    StallWatch stall;
+    o.window->B_SpeichernClick();
+    Settle();
+    std::printf("  save: %.0f ms, longest stall %.0f ms, file %s\n",
+                o.dialogs.watch.nsecsElapsed() / 1e6, stall.LongestMs(),
+                ReadFile(o.dialogs.save) == text ? "byte-identical" : "DIFFERENT");
+  }
+  {
+    StallWatch stall;
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(o.window->findChild<QPushButton*>("B_Start"), Qt::LeftButton);
+    Settle();
+    const double click = clock.nsecsElapsed() / 1e6;
+    while (o.window->qtTimers()->Active(TimerId::Timer2) && clock.elapsed() < 120'000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    Settle();
+    std::printf(
+        "  Start: the click answered after %.0f ms, run ended after %.0f ms, longest "
+        "stall %.0f ms (%lld lines run)\n",
+        click, clock.nsecsElapsed() / 1e6, stall.LongestMs(),
+        static_cast<long long>(o.window->engine().LinesRun()));
+  }
+  std::printf("  idle after the run: %.1f %% CPU\n", IdleCpuPercent(3000));
+  PrintMemory();
+  return 0;
+}
+
+// A help file of `paragraphs` paragraphs, each in another font size.
+std::string HostileHelp(int paragraphs) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n";
+  for (int i = 0; i < paragraphs; ++i)
+    rtf += "\\pard\\fs" + std::to_string(2 + (i * 37) % 3275) + " Absatz " + std::to_string(i) +
+           "\\par\n";
+  return rtf + "}\n";
+}
+
+int Help(int paragraphs, const QString& help_folder) {
+  QTemporaryDir folder;
+  zx::ui::WindowOptions options;
+  options.executable_folder = folder.path();
+  if (paragraphs > 0) {
+    const std::string rtf = HostileHelp(paragraphs);
+    QDir(folder.path()).mkdir("help");
+    for (const char* name : {"help/help_ger.rtf", "help/help_eng.rtf"})
+      WriteFile(folder.filePath(name), rtf);
+    options.installed_help_folder = folder.filePath("none");
+    std::printf("a help file of %d paragraphs in other font sizes (%zu bytes):\n", paragraphs,
+                rtf.size());
+  } else {
+    options.installed_help_folder = help_folder;
+    std::printf("the help files in %s:\n", qPrintable(help_folder));
+  }
+  MainWindow window(options);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  Settle();
+  for (int i = 0; i < 3; ++i) {
+    StallWatch stall;
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(window.findChild<zx::ui::TwoLineButton*>("B_Hilfe"), Qt::LeftButton);
+    Settle();
+    std::printf("  B_Hilfe (%s): answered and painted after %.0f ms, longest stall %.0f ms\n",
+                i % 2 ? "hide" : "show", clock.nsecsElapsed() / 1e6, stall.LongestMs());
+    if (i == 0)
+      std::printf("  idle with the help shown (%d paragraphs): %.1f %% CPU\n",
+                  window.findChild<QTextEdit*>("RE_Hilfe")->document()->blockCount(),
+                  IdleCpuPercent(3000));
+  }
+  PrintMemory();
+  return 0;
+}
+
+int ManyLines(int lines) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(lines) * 6);
+  for (int i = 0; i < lines; ++i) text += "vw 1\r\n";
+  std::printf("a program of %d lines (%zu bytes):\n", lines, text.size());
+  OpenedWindow o;
+  if (!o.Open(text)) return 1;
+  std::printf("  %d blocks in the editor\n",
+              o.window->findChild<zx::ui::ProgramEdit*>("RE_Programm")->document()->blockCount());
+  std::printf("  idle after opening: %.1f %% CPU\n", IdleCpuPercent(3000));
+  PrintMemory();
+  return 0;
+}
+
 int Number(int argc, char* argv[], int index, int fallback) {
   return argc > index ? std::atoi(argv[index]) : fallback;
 }
@@ -456,9 +661,14 @@ int main(int argc, char* argv[]) {
   if (what == "procedure")
     return Procedure(Number(argc, argv, 2, 20000), Number(argc, argv, 3, 200));
   if (what == "position") return Position(Number(argc, argv, 2, 100000));
+  if (what == "longline") return LongLine(argc > 2 ? std::atoll(argv[2]) : 10'000'000);
+  if (what == "help")
+    return Help(Number(argc, argv, 2, 0), QString::fromLocal8Bit(argc > 2 ? argv[2] : "help"));
+  if (what == "lines") return ManyLines(Number(argc, argv, 2, 1'000'000));
   std::fprintf(stderr,
                "usage: ui_measure timing [runs] | memory | open [runs] | pace LINES [COUNT] |\n"
                "                  whole LINES | typing LINES | start LINES |\n"
-               "                  procedure LINES [CALLS] | position LINES\n");
+               "                  procedure LINES [CALLS] | position LINES |\n"
+               "                  longline BYTES | help PARAGRAPHS|FOLDER | lines LINES\n");
   return 2;
 }

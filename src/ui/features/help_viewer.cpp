@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "ui/features/program_files.h"
 #include "ui/window/window_texts.h"
@@ -16,12 +17,17 @@ namespace zx::ui {
 
 namespace {
 
+// Every other size of a large font is rastered and laid out anew, and a
+// help file of hundreds of them kept the window busy for a minute; the
+// help files themselves use 10 to 16 pt.
+constexpr int kMaxHalfPoints = 144;
+
 QTextCharFormat FormatOf(const RtfRun& run, const QStringList& default_families) {
   QTextCharFormat format;
   format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
   format.setFontItalic(run.italic);
   format.setFontUnderline(run.underline);
-  format.setFontPointSize(run.half_points / 2.0);
+  format.setFontPointSize(std::min(run.half_points, kMaxHalfPoints) / 2.0);
   if (run.color) format.setForeground(QColor(run.color->red, run.color->green, run.color->blue));
   // The named font where the desktop has it, else a like one.
   QStringList families;

@@ -60,7 +60,7 @@ void Picking::WritePoint(const SheetMouseEvent& event, bool direct_mode) {
   const QString suffix = PointSuffix(event.point);
   if (direct_mode)
     AppendToEntry(c_.entry, suffix);
-  else
+  else if (!c_.editor->isReadOnly())  // a cut line's text is not changed in the view
     c_.editor->setTextCursor(AppendToSelectionEndLine(c_.editor->textCursor(), suffix));
 }
 

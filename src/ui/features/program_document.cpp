@@ -3,16 +3,35 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
+#include <string_view>
 #include <utility>
 
 #include "formats/program_file.h"
 #include "ui/desktop/desktop.h"
 #include "ui/features/program_files.h"
 #include "ui/ports/qt_editor.h"
+#include "ui/widgets/program_edit.h"
 #include "ui/window/window_texts.h"
 
 namespace zx::ui {
+
+namespace {
+
+// The lines of a program file as the editor counts them, where a final line
+// break opens no further line; counted without splitting, so that a file
+// refused for its length costs no more than its bytes.
+std::size_t CountLines(std::string_view bytes) {
+  std::size_t breaks = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+      ++breaks;
+  const bool final_break = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
+  return breaks + (final_break ? 0 : 1);
+}
+
+}  // namespace
 
 ProgramDocument::ProgramDocument(QWidget* parent, QtEditor& editor, const Desktop& desktop,
                                  QString executable_folder, QString installed_examples)
@@ -57,9 +76,22 @@ bool ProgramDocument::OpenFile(const QString& path, bool german) {
                          true);
     return false;
   }
+  const QLocale numbers(german ? QLocale::German : QLocale::English);
+  if (CountLines(*bytes) > std::size_t{kMaxWindowLines}) {
+    desktop_.boxes->Show(
+        parent_,
+        Text(WindowText::TooManyLines, german)
+            .arg(QDir::toNativeSeparators(path), numbers.toString(kMaxWindowLines)),
+        true);
+    return false;
+  }
   // The running program, if any, goes on with the new text.
   editor_.SetLines(SplitProgramLines(*bytes));
   file_name_ = QFileInfo(path).fileName();
+  if (editor_.CutLines() > 0)
+    desktop_.boxes->Show(
+        parent_, Text(WindowText::LinesShownCut, german).arg(numbers.toString(kShownLineLength)),
+        false);
   return true;
 }
 

@@ -13,6 +13,10 @@ namespace zx::ui {
 class QtEditor;
 struct Desktop;
 
+// The most lines the window opens: a QTextDocument costs about 160 bytes and
+// 6 us a line, so the file limit's 11 million lines took a minute and 1.75 GB.
+inline constexpr int kMaxWindowLines = 1'000'000;
+
 class ProgramDocument {
  public:
   // `executable_folder` and `installed_examples` are where the programs and
@@ -28,8 +32,9 @@ class ProgramDocument {
   // written.
   bool Open(bool german);
   bool Save(bool german);
-  // Reads the file into the editor as the open button does; a failure is
-  // reported in a box.
+  // Reads the file into the editor as the open button does; a failure, or a
+  // file of more than kMaxWindowLines lines, is reported in a box, and lines
+  // shown cut are told in one.
   bool OpenFile(const QString& path, bool german);
 
   // The name of the file last opened or saved; none before either.

@@ -12,6 +12,7 @@
 #include "formats/cp1252.h"
 #include "ui/ports/qt_text.h"
 #include "ui/widgets/colors.h"
+#include "ui/widgets/program_edit.h"
 #include "ui/widgets/step_focus.h"
 
 namespace zx::ui {
@@ -62,10 +63,21 @@ QTextDocument* QtEditor::Document() const {
 }
 
 LineIndex::Entry QtEditor::EntryOf(const QTextBlock& block) {
-  return {static_cast<std::uint32_t>(block.length() - 1),
-          block.text().contains(
-              QLatin1String(kLabelMark.data(), static_cast<qsizetype>(kLabelMark.size()))),
-          0};
+  const std::uint32_t shown = static_cast<std::uint32_t>(block.length() - 1);
+  const bool label = block.text().contains(
+      QLatin1String(kLabelMark.data(), static_cast<qsizetype>(kLabelMark.size())));
+  if (const HiddenRest* rest = HiddenRestOf(block))
+    return {shown + static_cast<std::uint32_t>(rest->bytes.size()), label || rest->may_hold_label,
+            0};
+  return {shown, label, 0};
+}
+
+void QtEditor::FollowCutLines() const {
+  const bool cut = cut_lines_ > 0;
+  if (edit_->isReadOnly() == cut) return;
+  edit_->setReadOnly(cut);
+  // The caret stays, and moves with the keys, in a text that cannot be changed.
+  if (cut) edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void QtEditor::IndexAll() const {
@@ -78,14 +90,31 @@ void QtEditor::IndexAll() const {
                               });
   }
   LineIndex::Builder builder;
-  for (QTextBlock block = Document()->begin(); block.isValid(); block = block.next())
+  cut_lines_ = 0;
+  for (QTextBlock block = Document()->begin(); block.isValid(); block = block.next()) {
     builder.Append(EntryOf(block));
+    if (block.userData() && HiddenRestOf(block)) ++cut_lines_;
+  }
   lines_ = builder.Finish();
+  FollowCutLines();
 }
 
 void QtEditor::OnContentsChange(int from, int removed, int added) {
   if (formatting_) return;
   const QTextDocument* document = Document();
+  if (cut_lines_ > 0) {
+    // The index counts whole lines, so it cannot find document positions:
+    // the blocks tell the line. A change within one line is taken as it is;
+    // others come only from a new text and are indexed anew.
+    const QTextBlock block = document->findBlock(from);
+    if (block.isValid() && document->blockCount() == lines_.Size() &&
+        block == document->findBlock(std::min(from + added, document->characterCount() - 1))) {
+      lines_.Set(block.blockNumber(), EntryOf(block));
+      return;
+    }
+    IndexAll();
+    return;
+  }
   // The lines that held the changed characters are replaced by the blocks
   // that hold them now; the lines before and after stay as they are.
   const std::int64_t old_end = lines_.Characters() + lines_.Size() - 1;
@@ -122,7 +151,10 @@ int QtEditor::LineCount() const {
 
 std::string QtEditor::Line(int index) const {
   if (index < 0 || index >= LineCount()) return {};
-  return Utf16ToWin1252(Utf16(Document()->findBlockByNumber(index).text()));
+  const QTextBlock block = Document()->findBlockByNumber(index);
+  std::string line = Utf16ToWin1252(Utf16(block.text()));
+  if (const HiddenRest* rest = HiddenRestOf(block)) line += rest->bytes;
+  return line;
 }
 
 std::vector<std::string> QtEditor::Lines() const {
@@ -130,9 +162,16 @@ std::vector<std::string> QtEditor::Lines() const {
   // no-break space into a blank) and ends each block with U+2029.
   const QString text = Document()->toRawText();
   std::vector<std::string> lines(1);
+  QTextBlock block = Document()->begin();
+  const auto add_rest = [&] {
+    if (cut_lines_ == 0) return;
+    if (const HiddenRest* rest = HiddenRestOf(block)) lines.back() += rest->bytes;
+    block = block.next();
+  };
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
     if (c == QChar::ParagraphSeparator) {
+      add_rest();
       lines.emplace_back();
       continue;
     }
@@ -140,21 +179,33 @@ std::vector<std::string> QtEditor::Lines() const {
     const int byte = UnicodeToWin1252(c.unicode());
     lines.back() += byte >= 0 ? static_cast<char>(byte) : '?';
   }
+  add_rest();
   return lines;
 }
 
 void QtEditor::SetLines(const std::vector<std::string_view>& lines) {
+  constexpr std::size_t kShown = kShownLineLength;
   std::size_t size = lines.empty() ? 0 : lines.size() - 1;
-  for (const std::string_view line : lines) size += line.size();
+  std::vector<int> cut;  // the lines longer than shown
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    size += std::min(lines[i].size(), kShown);
+    if (lines[i].size() > kShown) cut.push_back(static_cast<int>(i));
+  }
   QString text(static_cast<qsizetype>(size), Qt::Uninitialized);
   QChar* out = text.data();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) *out++ = QLatin1Char('\n');
-    for (const char byte : lines[i])
+    for (const char byte : lines[i].substr(0, kShown))
       *out++ = QChar(static_cast<char16_t>(Win1252ToUnicode(static_cast<unsigned char>(byte))));
   }
   // Replaces the text with no format at all and clears the undo history.
   Document()->setPlainText(text);
+  if (!cut.empty()) {
+    for (const int line : cut)
+      Document()->findBlockByNumber(line).setUserData(
+          new HiddenRest(std::string(lines[static_cast<std::size_t>(line)].substr(kShown))));
+    IndexAll();
+  }
   edit_->setTextCursor(QTextCursor(Document()));
 }
 
@@ -164,6 +215,10 @@ std::string_view QtEditor::LineView(int index, std::string& buffer) const {
 }
 
 int QtEditor::Length() const {
+  if (cut_lines_ > 0) {
+    const LineIndex& lines = Index();
+    return ClampToInt(lines.Characters() + std::int64_t{kCoreBreak} * (lines.Size() - 1));
+  }
   const QTextDocument* document = Document();
   // Each block but the last ends in one separator that counts two here.
   return document->characterCount() - 1 + document->blockCount() - 1;
@@ -174,17 +229,42 @@ int QtEditor::ToDocumentPosition(int position) const {
   // A position between the CR and the LF of a break counts as the line's end.
   const std::int64_t column =
       std::clamp<std::int64_t>(position - place.start, 0, place.entry.length);
+  if (cut_lines_ > 0) {
+    // A position in the hidden rest is the cut, where the line ends in the view.
+    const QTextBlock block = Document()->findBlockByNumber(place.line);
+    return ClampToInt(block.position() + std::min<std::int64_t>(column, block.length() - 1));
+  }
   return ClampToInt(place.start - place.line + column);
 }
 
 int QtEditor::FromDocumentPosition(int document_position) const {
+  if (cut_lines_ > 0) {
+    const QTextBlock block = Document()->findBlock(document_position);
+    return LineStart(block.blockNumber()) + WholeColumn(block, document_position);
+  }
   return document_position + Index().Locate(document_position, kDocumentBreak).line;
+}
+
+int QtEditor::WholeColumn(const QTextBlock& block, int document_position) {
+  const int column = document_position - block.position();
+  const HiddenRest* rest = HiddenRestOf(block);
+  // The cut stands for the line's end.
+  if (rest && column >= block.length() - 1)
+    return ClampToInt(std::int64_t{column} + static_cast<std::int64_t>(rest->bytes.size()));
+  return column;
 }
 
 void QtEditor::ReplaceLine(int index, const std::string& text) {
   if (index < 0 || index >= LineCount()) return;
   QTextDocument* document = Document();
-  const QTextBlock block = document->findBlockByNumber(index);
+  QTextBlock block = document->findBlockByNumber(index);
+  const std::size_t shown = std::min(text.size(), std::size_t{kShownLineLength});
+  const bool was_cut = HiddenRestOf(block) != nullptr;
+  const bool cut = shown < text.size();
+  // The rest is counted before the edit and the one it replaces after it, so
+  // the index follows the edit by blocks while either is there.
+  if (cut || was_cut) block.setUserData(cut ? new HiddenRest(text.substr(shown)) : nullptr);
+  if (cut) ++cut_lines_;
   const int start = block.position();
   const int end = start + block.length() - 1;
   // New characters take the format of the first one they replace.
@@ -198,8 +278,10 @@ void QtEditor::ReplaceLine(int index, const std::string& text) {
   QTextCursor cursor(document);
   cursor.setPosition(start);
   cursor.setPosition(end, QTextCursor::KeepAnchor);
-  cursor.insertText(ToQString(Win1252ToUtf16(text)), format);
+  cursor.insertText(ToQString(Win1252ToUtf16(std::string_view(text).substr(0, shown))), format);
   edit_->setTextCursor(cursor);
+  if (was_cut) --cut_lines_;
+  FollowCutLines();
 }
 
 void QtEditor::PlaceCaret(int position) {
@@ -246,7 +328,7 @@ void QtEditor::SetSelectionColor(Color color) {
 
 int QtEditor::CaretColumn() const {
   const int end = edit_->textCursor().selectionEnd();
-  return end - Document()->findBlock(end).position();
+  return WholeColumn(Document()->findBlock(end), end);
 }
 
 int QtEditor::LineStart(int index) const {

@@ -4,6 +4,12 @@
 // one. An index of the lines, kept up to date from the document's change
 // notices, turns positions into lines in O(log n) and knows the lines that
 // may hold a procedure's label.
+//
+// A line too long to lay out cheaply is shown cut (see ProgramEdit): the
+// document holds its first characters and the block the rest. The core sees
+// the whole line; in the document the cut stands for the line's end. While
+// any line is cut the widget takes no typing, so no edit can split a line
+// from its hidden rest.
 
 #include <QMetaObject>
 
@@ -52,14 +58,20 @@ class QtEditor : public ProgramEditor {
   int Length() const;
   int ToDocumentPosition(int position) const;
   int FromDocumentPosition(int document_position) const;
+  // The number of lines shown cut.
+  int CutLines() const { return cut_lines_; }
 
  private:
   QTextDocument* Document() const;
   static LineIndex::Entry EntryOf(const QTextBlock& block);
+  // The column in the whole line of a position in the block.
+  static int WholeColumn(const QTextBlock& block, int document_position);
   void IndexAll() const;
   // The index, made anew if the widget was given another document.
   const LineIndex& Index() const;
   void OnContentsChange(int from, int removed, int added);
+  // The widget takes typing only while no line is cut.
+  void FollowCutLines() const;
   // Merges a character format into the selection, or the typing format.
   template <class Merge>
   void MergeFormat(Merge merge);
@@ -69,6 +81,7 @@ class QtEditor : public ProgramEditor {
   mutable QMetaObject::Connection watch_;
   mutable LineIndex lines_;  // a line per block: its length and whether it holds "+ "
   bool formatting_ = false;  // a change of formats only, which leaves the index as it is
+  mutable int cut_lines_ = 0;
 };
 
 }  // namespace zx::ui

@@ -5,11 +5,13 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 #include "formats/cp1252.h"
 #include "ui/ports/qt_text.h"
@@ -129,6 +131,14 @@ QString Admissible(QString text, bool& dropped) {
 
 }  // namespace
 
+HiddenRest::HiddenRest(std::string rest)
+    : bytes(std::move(rest)),
+      may_hold_label(bytes.starts_with(' ') || bytes.find("+ ") != std::string::npos) {}
+
+const HiddenRest* HiddenRestOf(const QTextBlock& block) {
+  return dynamic_cast<const HiddenRest*>(block.userData());
+}
+
 ProgramEdit::ProgramEdit(QWidget* parent) : QPlainTextEdit(parent) {
   auto* document = new QTextDocument(this);
   document->setDocumentLayout(new ProgramLayout(document));
@@ -177,12 +187,47 @@ void ProgramEdit::inputMethodEvent(QInputMethodEvent* event) {
   QPlainTextEdit::inputMethodEvent(&filtered);
 }
 
+void ProgramEdit::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  // A cut line ends in a mark at the right edge, over whatever it shows there.
+  QPainter painter(viewport());
+  const QFontMetrics metrics(font());
+  const QString mark = QStringLiteral(" \u2026\u00BB");
+  const int width = metrics.horizontalAdvance(mark) + 2;
+  const QPointF offset = contentOffset();
+  for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+    const QRectF shape = blockBoundingGeometry(block).translated(offset);
+    if (shape.top() > viewport()->height()) break;
+    if (!HiddenRestOf(block)) continue;
+    const QRect place(viewport()->width() - width, qRound(shape.top()), width,
+                      qRound(shape.height()));
+    painter.fillRect(place, palette().color(QPalette::Highlight));
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(place, Qt::AlignCenter, mark);
+  }
+}
+
 void ProgramEdit::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) return;
   bool dropped = false;
   const QString text = Admissible(source->text(), dropped);
   if (dropped) QApplication::beep();
   QTextCursor cursor = textCursor();
+  // A line longer than shown comes only from a file, where it is cut: a
+  // paste that would make one is refused, as the view could not lay it out.
+  const QTextBlock first = document()->findBlock(cursor.selectionStart());
+  const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+  const QString joined = first.text().left(cursor.selectionStart() - first.position()) + text +
+                         last.text().mid(cursor.selectionEnd() - last.position());
+  for (qsizetype start = 0; start <= joined.size();) {
+    qsizetype end = joined.indexOf(QLatin1Char('\n'), start);
+    if (end < 0) end = joined.size();
+    if (end - start > kShownLineLength) {
+      QApplication::beep();
+      return;
+    }
+    start = end + 1;
+  }
   cursor.insertText(text);
   setTextCursor(cursor);
   ensureCursorVisible();

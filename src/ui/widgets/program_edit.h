@@ -6,9 +6,28 @@
 // a typed letter costs the same in a long program as in a short one.
 
 #include <QPlainTextEdit>
+#include <QTextBlockUserData>
 #include <functional>
+#include <string>
 
 namespace zx::ui {
+
+// Laying out and shaping a line costs time in its whole length, on every
+// caret blink too; a longer line is shown cut to this many characters.
+inline constexpr int kShownLineLength = 5000;
+
+// The characters of a cut line beyond those shown, as Windows-1252 bytes,
+// kept with its block: the program runs and is saved with them.
+class HiddenRest : public QTextBlockUserData {
+ public:
+  explicit HiddenRest(std::string rest);
+  const std::string bytes;
+  // Whether the line may hold "+ " across or beyond the cut.
+  const bool may_hold_label;
+};
+
+// The hidden rest of the block's line, or none for a line shown whole.
+const HiddenRest* HiddenRestOf(const QTextBlock& block);
 
 class ProgramEdit : public QPlainTextEdit {
  public:
@@ -21,7 +40,10 @@ class ProgramEdit : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  // A paste that would make a line longer than kShownLineLength is refused.
   void insertFromMimeData(const QMimeData* source) override;
+  // Marks each cut line at the right edge.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace zx::ui

@@ -80,6 +80,16 @@ constexpr Row kTexts[] = {
      {u"Die Datei \"%1\" kann nicht geöffnet werden.", u"The file \"%1\" cannot be opened."}},
     {WindowText::CannotCreate,
      {u"Die Datei \"%1\" kann nicht erstellt werden.", u"The file \"%1\" cannot be created."}},
+    {WindowText::LinesShownCut,
+     {u"Zeilen mit mehr als %1 Zeichen werden gekürzt angezeigt, am rechten Rand mit "
+      u"\u00BB markiert. Sie laufen und werden gespeichert, wie die Datei sie enthält; "
+      u"ändern lässt sich das Programm hier nicht.",
+      u"Lines of more than %1 characters are shown cut, marked \u00BB at the right edge. "
+      u"They run and are saved as the file holds them; the program cannot be changed here."}},
+    {WindowText::TooManyLines,
+     {u"Die Datei \"%1\" hat mehr als %2 Zeilen; das Fenster öffnet Programme bis %2 Zeilen.",
+      u"The file \"%1\" has more than %2 lines; the window opens programs of up to %2 "
+      u"lines."}},
 };
 
 // Each text stands at the place of its name, so Text() can index the table.

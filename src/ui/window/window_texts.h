@@ -55,8 +55,10 @@ enum class WindowText {
   PrinterNotStarted,
   LeaveTitle,
   LeaveQuestion,
-  CannotOpen,    // %1: the path
-  CannotCreate,  // %1: the path
+  CannotOpen,     // %1: the path
+  CannotCreate,   // %1: the path
+  LinesShownCut,  // %1: the number of characters shown of a line
+  TooManyLines,   // %1: the path, %2: the number of lines the window opens
   Count
 };
 
