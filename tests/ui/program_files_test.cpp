@@ -216,12 +216,12 @@ TEST_F(ProgramFilesTest, ALineTooLongToShowIsKeptWholeThroughOpenSaveAndRun) {
   headless.editor.SetText(file);
   ASSERT_TRUE(headless.RunProgram(60'000));
   RunToEnd();
-  EXPECT_EQ(window->engine().LinesRun(), headless.engine.LinesRun());
-  EXPECT_EQ(window->engine().LinesRun(), 5);
-  EXPECT_EQ(window->engine().Variable(1), headless.engine.Variable(1));
-  EXPECT_EQ(window->engine().State().X, headless.engine.State().X);
-  EXPECT_EQ(window->engine().State().Y, headless.engine.State().Y);
-  EXPECT_EQ(window->engine().State().Heading, headless.engine.State().Heading);
+  EXPECT_EQ(window->session().LinesRun(), headless.session.LinesRun());
+  EXPECT_EQ(window->session().LinesRun(), 5);
+  EXPECT_EQ(window->session().Variable(1), headless.session.Variable(1));
+  EXPECT_EQ(window->session().State().X, headless.session.State().X);
+  EXPECT_EQ(window->session().State().Y, headless.session.State().Y);
+  EXPECT_EQ(window->session().State().Heading, headless.session.State().Heading);
   std::vector<std::string> errors;
   for (int i = 0; i < Get<ErrorList>("LB_Fehler")->count(); ++i)
     errors.push_back(Get<ErrorList>("LB_Fehler")->item(i)->text().toStdString());

@@ -574,7 +574,7 @@ int LongLine(long long bytes) {
         "  Start: the click answered after %.0f ms, run ended after %.0f ms, longest "
         "stall %.0f ms (%lld lines run)\n",
         click, clock.nsecsElapsed() / 1e6, stall.LongestMs(),
-        static_cast<long long>(o.window->engine().LinesRun()));
+        static_cast<long long>(o.window->session().LinesRun()));
   }
   std::printf("  idle after the run: %.1f %% CPU\n", IdleCpuPercent(3000));
   PrintMemory();
