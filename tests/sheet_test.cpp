@@ -574,6 +574,58 @@ TEST(SheetFloodFill, DoesNothingOffTheSheetOrOffTheTarget) {
   }
 }
 
+// The sheet in a huge-page mapping and the same in plain memory: one drawing
+// of every kind of stroke gives the same pixels in both, and a copy of either
+// keeps them.
+TEST(SheetRaster, PlainMemoryDrawsAsTheMapping) {
+  struct Step {
+    const char* what;
+    void (*apply)(Sheet&);
+  };
+  const std::vector<Step> steps = {
+      {"fresh", [](Sheet&) {}},
+      {"background",
+       [](Sheet& sh) {
+         sh.SetBrush(kPaper);
+         sh.Fill();
+       }},
+      {"thin lines",
+       [](Sheet& sh) {
+         Polyline(sh, {{-5, 3}, {850, 600}, {0, 600}, {425, 0}});
+       }},
+      {"wide lines and a disc",
+       [](Sheet& sh) {
+         sh.SetPen(kBlue, 17);
+         Polyline(sh, {{100, 100}, {700, 120}, {700, 500}, {700, 500}});
+       }},
+      {"a flood fill with holes",
+       [](Sheet& sh) {
+         sh.SetBrush(kInk);
+         sh.FloodFill(400, 300, kPaper);
+       }},
+      {"the last row and column",
+       [](Sheet& sh) {
+         sh.SetPen(kInk, 5);
+         Polyline(sh, {{850, 0}, {850, 600}, {0, 600}});
+       }},
+  };
+  Sheet mapped(Raster::Memory::kHugePage), plain(Raster::Memory::kPlain);
+  EXPECT_FALSE(plain.Pixels().Mapped());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.apply(mapped);
+    step.apply(plain);
+    ASSERT_EQ(mapped.Pixels().size(), std::size_t{Sheet::kWidth} * Sheet::kHeight);
+    ASSERT_TRUE(mapped.Pixels() == plain.Pixels());
+    const Sheet copy = mapped;
+    EXPECT_TRUE(copy.Pixels() == plain.Pixels());
+    EXPECT_EQ(copy.Pixels().Mapped(), mapped.Pixels().Mapped());
+    Sheet assigned(Raster::Memory::kPlain);
+    assigned = mapped;
+    EXPECT_TRUE(assigned.Pixels() == mapped.Pixels());
+  }
+}
+
 TEST(SheetPixelAt, NothingOutsideTheSheet) {
   Sheet s = Blank();
   EXPECT_EQ(s.PixelAt(0, 0), kPaper);

@@ -53,7 +53,7 @@ class Palette {
 // The sheet's pixels as PNG rows: one palette index a pixel when the drawing
 // has at most 256 colours, as most have, else red, green and blue bytes.
 struct Image {
-  const std::vector<Color>* pixels = nullptr;
+  const Raster* pixels = nullptr;
   std::vector<png_color> palette;  // empty: RGB
   Palette map;                     // colour -> index, filled by FindPalette
   std::vector<png_byte> row;       // the row being written
