@@ -380,6 +380,41 @@ TEST(SheetWideLine, MatchesTheReferenceRasterOnRandomLines) {
   }
 }
 
+// Ends on either side of 2^24, where the raster's arithmetic changes from 64
+// to 128 bits: lines through the sheet and lines that only graze it must give
+// the reference raster's pixels on both sides.
+TEST(SheetWideLine, MatchesTheReferenceRasterAroundTheWidthOf64BitMaths) {
+  constexpr std::int64_t kEdge = std::int64_t{1} << 24;
+  const std::int64_t ends[] = {kEdge - 1, kEdge, kEdge + 1, 3 * kEdge};
+  const Pixel through[] = {{425, 300}, {0, 0}, {850, 600}, {-3, 601}};
+  const int widths[] = {2, 3, 8, 51, 850};
+  for (const std::int64_t e : ends) {
+    for (const Pixel c : through) {
+      // Directions whose far end has a coordinate of exactly +-e, steep and flat.
+      const std::vector<Segment> segments = {
+          {{c.x - e, c.y}, {c.x + e, c.y + 7}},
+          {{c.x + 3, c.y - e}, {c.x - 5, c.y + e}},
+          {{-e, -e}, {e, e}},
+          {{e, -e + 1}, {-e, e - 1}},
+          {{c.x, c.y}, {c.x + e / 3, -e}},
+          {{-e, c.y + 2}, {c.x, c.y}},
+      };
+      for (const Segment& seg : segments) {
+        for (const int w : widths) {
+          SCOPED_TRACE(testing::Message() << seg.a.x << "," << seg.a.y << " -> " << seg.b.x << ","
+                                          << seg.b.y << " width " << w);
+          Sheet sheet = Blank(w);
+          std::vector<Color> expected = sheet.Pixels();
+          sheet.MoveTo(seg.a);
+          sheet.LineTo(seg.b);
+          reference::WideLine(expected, seg.a, seg.b, w, kInk);
+          ASSERT_TRUE(sheet.Pixels() == expected);
+        }
+      }
+    }
+  }
+}
+
 constexpr std::int64_t kFar = std::int64_t{1} << 45;
 
 // A far line paints on the sheet what its part between two lattice points on

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #if defined(__linux__)
@@ -22,18 +23,25 @@ namespace {
 __extension__ typedef __int128 Wide;
 
 // Floor of a / b for b > 0.
-Wide FloorDiv(Wide a, Wide b) {
-  Wide q = a / b;
+template <typename Int>
+Int FloorDiv(Int a, Int b) {
+  Int q = a / b;
   if (a % b != 0 && a < 0) --q;
   return q;
 }
 
+// Points within this of the origin keep every product of the wide-line maths
+// below 2^53, so 64-bit integers do; farther ones take 128 bits.
+constexpr std::int64_t kNarrowLimit = std::int64_t{1} << 24;
+
 // num / den as a double for a numerator that grows by `step` from row to row,
 // without a division per row: the quotient and remainder are carried along.
-// The value keeps the fraction exact where the quotient is small.
+// The value keeps the fraction exact where the quotient is small. Int is
+// Wide, or std::int64_t where the numerators are known to fit.
+template <typename Int>
 class RowRatio {
  public:
-  RowRatio(Wide num, std::int64_t den, std::int64_t step) {
+  RowRatio(Int num, std::int64_t den, std::int64_t step) {
     // (-num) / (-den) rounds exactly as num / den, so the denominator can be positive.
     if (den < 0) {
       num = -num;
@@ -41,23 +49,27 @@ class RowRatio {
       step = -step;
     }
     den_ = den;
-    q_ = FloorDiv(num, den);
+    q_ = FloorDiv<Int>(num, den);
     r_ = static_cast<std::int64_t>(num - q_ * den);
-    step_q_ = static_cast<std::int64_t>(FloorDiv(step, den));
+    step_q_ = FloorDiv<std::int64_t>(step, den);
     step_r_ = step - step_q_ * den;
   }
   // The truncated quotient plus the remainder's fraction.
   double Value() const {
-    Wide q = q_;
+    Int q = q_;
     std::int64_t r = r_;
     if (r != 0 && q < 0) {
       ++q;
       r -= den_;
     }
-    const bool small = q >= std::numeric_limits<std::int64_t>::min() &&
-                       q <= std::numeric_limits<std::int64_t>::max();
-    const double whole =
-        small ? static_cast<double>(static_cast<std::int64_t>(q)) : static_cast<double>(q);
+    double whole;
+    if constexpr (std::is_same_v<Int, std::int64_t>) {
+      whole = static_cast<double>(q);
+    } else {
+      const bool small = q >= std::numeric_limits<std::int64_t>::min() &&
+                         q <= std::numeric_limits<std::int64_t>::max();
+      whole = small ? static_cast<double>(static_cast<std::int64_t>(q)) : static_cast<double>(q);
+    }
     return whole + static_cast<double>(r) / static_cast<double>(den_);
   }
   void Next() {
@@ -70,7 +82,7 @@ class RowRatio {
   }
 
  private:
-  Wide q_ = 0;          // floor of num / den
+  Int q_ = 0;           // floor of num / den
   std::int64_t r_ = 0;  // in [0, den)
   std::int64_t den_ = 1;
   std::int64_t step_q_ = 0, step_r_ = 0;
@@ -125,20 +137,22 @@ Span DiscRow(Pixel c, double r, std::int64_t y) {
 // Rows of the band of points within r of segment ab whose projection falls
 // inside the segment, from row `y` on, one row after the other. Exact integer
 // maths up to the final division keeps the band in place even when a or b
-// lies 2^52 pixels away; the quotients are carried from row to row.
+// lies 2^52 pixels away; the quotients are carried from row to row. Int as
+// for RowRatio: the results are the same, 64 bits only spare the divisions.
+template <typename Int>
 class BandRows {
  public:
   BandRows(Pixel a, Pixel b, double r, std::int64_t y)
       : dx_(b.x - a.x),
         dy_(b.y - a.y),
         r_(r),
-        ry_(Wide{y} - a.y),
-        len2_(Wide{dx_} * dx_ + Wide{dy_} * dy_),
+        ry_(Int{y} - a.y),
+        len2_(Int{dx_} * dx_ + Int{dy_} * dy_),
         // Perpendicular distance: |(x - ax) * dy - ry * dx| <= r * length.
-        centre_(ry_ * dx_ + Wide{a.x} * dy_, dy_ == 0 ? 1 : dy_, dx_),
+        centre_(ry_ * dx_ + Int{a.x} * dy_, dy_ == 0 ? 1 : dy_, dx_),
         // Projection: 0 <= (x - ax) * dx + ry * dy <= dx^2 + dy^2.
-        near_(Wide{a.x} * dx_ - ry_ * dy_, dx_ == 0 ? 1 : dx_, -dy_),
-        far_(Wide{a.x} * dx_ + len2_ - ry_ * dy_, dx_ == 0 ? 1 : dx_, -dy_) {
+        near_(Int{a.x} * dx_ - ry_ * dy_, dx_ == 0 ? 1 : dx_, -dy_),
+        far_(Int{a.x} * dx_ + len2_ - ry_ * dy_, dx_ == 0 ? 1 : dx_, -dy_) {
     if (dy_ != 0)
       half_ = r * std::hypot(static_cast<double>(dx_), static_cast<double>(dy_)) /
               std::fabs(static_cast<double>(dy_));
@@ -155,7 +169,7 @@ class BandRows {
       band = {centre - half_, centre + half_};
     }
     if (dx_ == 0) {
-      const Wide along = ry_ * dy_;
+      const Int along = ry_ * dy_;
       if (along < 0 || along > len2_) return kNothing;
     } else {
       const double p = near_.Value(), q = far_.Value();
@@ -175,9 +189,9 @@ class BandRows {
   std::int64_t dx_, dy_;
   double r_;
   double half_ = 0;
-  Wide ry_;
-  Wide len2_;
-  RowRatio centre_, near_, far_;
+  Int ry_;
+  Int len2_;
+  RowRatio<Int> centre_, near_, far_;
 };
 
 }  // namespace
@@ -380,22 +394,31 @@ void Sheet::WideLine(Pixel a, Pixel b) {
   // Lets centres that sit exactly on the rim through despite rounding.
   constexpr double kSlack = 1e-9;
   int left = kWidth, right = -1, first_row = kHeight, last_row = -1;
-  BandRows band(a, b, r, top);
-  for (std::int64_t y = top; y <= bottom; ++y, band.Next()) {
-    Span run = DiscRow(a, r, y);
-    run.Hull(DiscRow(b, r, y));
-    run.Hull(band.Row());
-    if (run.Empty()) continue;
-    const double from = std::max(0.0, std::ceil(run.lo - kSlack));
-    const double to = std::min(kWidth - 1.0, std::floor(run.hi + kSlack));
-    if (from > to) continue;
-    const int x0 = static_cast<int>(from), x1 = static_cast<int>(to);
-    const int row = static_cast<int>(y);
-    PaintRun(row, x0, x1);
-    left = std::min(left, x0);
-    right = std::max(right, x1);
-    first_row = std::min(first_row, row);
-    last_row = row;
+  auto paint = [&](auto band) {
+    for (std::int64_t y = top; y <= bottom; ++y, band.Next()) {
+      Span run = DiscRow(a, r, y);
+      run.Hull(DiscRow(b, r, y));
+      run.Hull(band.Row());
+      if (run.Empty()) continue;
+      const double from = std::max(0.0, std::ceil(run.lo - kSlack));
+      const double to = std::min(kWidth - 1.0, std::floor(run.hi + kSlack));
+      if (from > to) continue;
+      const int x0 = static_cast<int>(from), x1 = static_cast<int>(to);
+      const int row = static_cast<int>(y);
+      PaintRun(row, x0, x1);
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+      first_row = std::min(first_row, row);
+      last_row = row;
+    }
+  };
+  auto narrow = [](Pixel p) {
+    return std::llabs(p.x) < kNarrowLimit && std::llabs(p.y) < kNarrowLimit;
+  };
+  if (narrow(a) && narrow(b)) {
+    paint(BandRows<std::int64_t>(a, b, r, top));
+  } else {
+    paint(BandRows<Wide>(a, b, r, top));
   }
   if (last_row < 0) return;
   MarkChanged(left, first_row, right + 1, last_row + 1);
