@@ -582,6 +582,77 @@ TEST(SheetFloodFill, MatchesBreadthFirstFillOnAMaze) {
   }
 }
 
+// Shapes that make a span fill go up and down again, around holes, through
+// diagonal gaps that 4-connection must not cross, and over the whole sheet:
+// the fill paints exactly what the breadth-first fill paints.
+TEST(SheetFloodFill, MatchesBreadthFirstFillOnShapes) {
+  struct Shape {
+    const char* name;
+    void (*draw)(Sheet&);
+    std::pair<int, int> seed;
+  };
+  const std::vector<Shape> shapes = {
+      {"the whole blank sheet", [](Sheet&) {}, {425, 300}},
+      {"the whole sheet from a corner", [](Sheet&) {}, {850, 600}},
+      {"a frame with holes",
+       [](Sheet& sh) {
+         Polyline(sh, {{100, 100}, {700, 100}, {700, 500}, {100, 500}, {100, 100}});
+         for (int i = 0; i < 12; ++i) {
+           const int x = 130 + 45 * i, y = 130 + 27 * i;
+           Polyline(sh, {{x, y}, {x + 20, y}, {x + 20, y + 30}, {x, y + 30}, {x, y}});
+         }
+       },
+       {101, 101}},
+      {"a comb open at the bottom",
+       [](Sheet& sh) {
+         Polyline(sh, {{50, 550}, {50, 50}, {800, 50}, {800, 550}});
+         for (int x = 60; x < 800; x += 10) Polyline(sh, {{x, 50}, {x, 540 - x % 300}});
+       },
+       {55, 540}},
+      {"a spiral",
+       [](Sheet& sh) {
+         std::vector<Pixel> points;
+         for (int i = 0; i < 40; ++i) {
+           const int d = 8 * i;
+           points.push_back(i % 4 == 0   ? Pixel{425 - d, 300 - d}
+                            : i % 4 == 1 ? Pixel{425 + d, 300 - d}
+                            : i % 4 == 2 ? Pixel{425 + d, 300 + d}
+                                         : Pixel{425 - d, 300 + d});
+         }
+         Polyline(sh, points);
+       },
+       {426, 301}},
+      {"a checkerboard, touching only at corners",
+       [](Sheet& sh) {
+         for (int y = 200; y < 260; ++y)
+           for (int x = 300 + y % 2; x < 380; x += 2) Polyline(sh, {{x, y}, {x + 1, y}});
+       },
+       {301, 200}},
+      {"the last row and column",
+       [](Sheet& sh) {
+         Polyline(sh, {{0, 599}, {849, 599}, {849, 0}});
+       },
+       {850, 0}},
+      {"one pixel shut in",
+       [](Sheet& sh) {
+         Polyline(sh, {{9, 10}, {10, 9}, {11, 10}, {10, 11}, {9, 10}});
+       },
+       {10, 10}},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    Sheet s = Blank(1);
+    shape.draw(s);
+    s.SetBrush(kBlue);
+    std::vector<Color> expected = s.Pixels();
+    const auto [x, y] = shape.seed;
+    const Color target = *s.PixelAt(x, y);
+    ReferenceFill(expected, x, y, target, kBlue);
+    s.FloodFill(x, y, target);
+    ASSERT_TRUE(s.Pixels() == expected);
+  }
+}
+
 TEST(SheetFloodFill, DoesNothingOffTheSheetOrOffTheTarget) {
   struct Case {
     std::int64_t x, y;

@@ -12,6 +12,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/machine/numeric.h"
 
@@ -459,35 +462,83 @@ std::optional<Color> Sheet::PixelAt(std::int64_t x, std::int64_t y) const {
   return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
 }
 
-// Scanline fill: each popped seed grows into a maximal run of `target`, which is
-// painted; the rows above and below get one seed per run of `target` they hold.
+namespace {
+
+// The first i in [from, to) where p[i] == c is `want`, or `to`. Fills cross
+// long runs of one colour, so four pixels are compared at a time.
+int FindInRow(const Color* p, int from, int to, Color c, bool want) {
+  int i = from;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(c);
+  const int none = want ? 0 : 0xFFFF;  // the mask while no pixel is found
+  // Sixteen pixels a step while none is found, then four to say where.
+  for (; i + 16 <= to; i += 16) {
+    auto load = [&](int k) {
+      return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k)), v);
+    };
+    const __m128i a = load(0), b = load(4), c2 = load(8), d = load(12);
+    const __m128i any = want ? _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c2, d))
+                             : _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c2, d));
+    if (_mm_movemask_epi8(any) != none) break;
+  }
+  for (; i + 4 <= to; i += 4) {
+    const int mask = _mm_movemask_epi8(
+        _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), v));
+    if (mask != none) return i + __builtin_ctz(static_cast<unsigned>(want ? mask : ~mask)) / 4;
+  }
+#endif
+  while (i < to && (p[i] == c) != want) ++i;
+  return i;
+}
+
+// Paints p[from..to) in colour c; a vector store for four pixels.
+void PaintRow(Color* p, int from, int to, Color c) {
+  int i = from;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(c);
+  for (; i + 4 <= to; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+  for (; i < to; ++i) p[i] = c;
+}
+
+}  // namespace
+
+// Span fill: a popped span of `target` pixels grows to its whole run in the
+// row, which is painted; each run of `target` in the rows above and below,
+// within the painted run, becomes a span of its own. A span is only checked
+// at its first pixel: a fill that reached any of it took the whole run.
 void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target) {
   if (brush_ == target) return;  // painted pixels would still match: never ends
   if (PixelAt(x, y) != target) return;
   ForgetInkedRuns();
-  auto at = [this](int px, int py) -> Color& {
-    return pixels_[static_cast<std::size_t>(py) * kWidth + static_cast<std::size_t>(px)];
+  auto row_of = [this](int row) {
+    return pixels_.data() + static_cast<std::ptrdiff_t>(row) * kWidth;
+  };
+  struct Seed {
+    int x0, x1, y;  // x0..x1 of row y, all `target` when pushed
   };
   int left = kWidth, right = -1, top = kHeight, bottom = -1;
-  std::vector<std::pair<int, int>> seeds{{static_cast<int>(x), static_cast<int>(y)}};
+  std::vector<Seed> seeds{{static_cast<int>(x), static_cast<int>(x), static_cast<int>(y)}};
   while (!seeds.empty()) {
-    auto [sx, sy] = seeds.back();
+    const Seed seed = seeds.back();
     seeds.pop_back();
-    if (at(sx, sy) != target) continue;
-    int l = sx, r = sx;
-    while (l > 0 && at(l - 1, sy) == target) --l;
-    while (r < kWidth - 1 && at(r + 1, sy) == target) ++r;
-    for (int i = l; i <= r; ++i) at(i, sy) = brush_;
+    Color* line = row_of(seed.y);
+    if (line[seed.x0] != target) continue;
+    int l = seed.x0;
+    while (l > 0 && line[l - 1] == target) --l;
+    const int r = FindInRow(line, seed.x1 + 1, kWidth, target, false) - 1;
+    PaintRow(line, l, r + 1, brush_);
     left = std::min(left, l);
     right = std::max(right, r);
-    top = std::min(top, sy);
-    bottom = std::max(bottom, sy);
-    for (int ny : {sy - 1, sy + 1}) {
+    top = std::min(top, seed.y);
+    bottom = std::max(bottom, seed.y);
+    for (int ny : {seed.y - 1, seed.y + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
-      for (int i = l; i <= r; ++i) {
-        if (at(i, ny) != target) continue;
-        seeds.emplace_back(i, ny);
-        while (i < r && at(i + 1, ny) == target) ++i;
+      const Color* next = row_of(ny);
+      for (int i = FindInRow(next, l, r + 1, target, true); i <= r;) {
+        const int end = FindInRow(next, i + 1, r + 1, target, false);
+        seeds.push_back({i, end - 1, ny});
+        i = end > r ? end : FindInRow(next, end + 1, r + 1, target, true);
       }
     }
   }
