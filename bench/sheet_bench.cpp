@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,19 @@ void BM_FloodFillEmptySheet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * Sheet::kWidth * Sheet::kHeight);
 }
 BENCHMARK(BM_FloodFillEmptySheet)->Unit(benchmark::kMicrosecond);
+
+// The floor for a whole-sheet fill: copying the sheet's bytes once.
+void BM_CopySheet(benchmark::State& state) {
+  const Sheet sheet;
+  std::vector<Color> copy(sheet.Pixels().size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), sheet.Pixels().data(), copy.size() * sizeof(Color));
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * Sheet::kWidth * Sheet::kHeight);
+}
+BENCHMARK(BM_CopySheet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zx

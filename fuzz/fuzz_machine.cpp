@@ -62,7 +62,8 @@ void Snapshot::Take(const HeadlessMachine& m) {
   program = m.editor.Text();
   lines_run = e.LinesRun();
   now = m.clock.Now();
-  pixels = e.GetSheet().Pixels();  // the same size every time: no new allocation
+  const Raster& sheet = e.GetSheet().Pixels();
+  pixels.assign(sheet.begin(), sheet.end());  // the same size every time: no new allocation
 }
 
 std::string Snapshot::Difference(const Snapshot& o) const {

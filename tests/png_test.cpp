@@ -38,6 +38,24 @@ Sheet Colours(int n) {
   return sheet;
 }
 
+// Runs of one colour of every length from 1 to 19 in each row, starting at
+// a different column in each, so runs end everywhere: mid-row, at the end
+// of a row and across rows, at every offset of the writer's run scan.
+Sheet RunsOfEveryLength() {
+  Sheet sheet;
+  for (int y = 0; y < 40; ++y) {
+    int x = -y, length = 1;
+    for (int i = 0; x < Sheet::kWidth; ++i) {
+      sheet.SetPen(i % 3 == 0 ? 0x0000FF : i % 3 == 1 ? 0x00FF00 : 0x808080, 1);
+      sheet.MoveTo({x, y});
+      sheet.LineTo({x + length, y});
+      x += length;
+      length = length % 19 + 1;
+    }
+  }
+  return sheet;
+}
+
 TEST(PngWriterTest, EveryPixelReadsBackWithItsColour) {
   // Up to 256 colours go into a palette, more are written as RGB.
   const struct {
@@ -46,6 +64,7 @@ TEST(PngWriterTest, EveryPixelReadsBackWithItsColour) {
     bool paletted;
   } cases[] = {{"blank", Sheet(), true},
                {"few colours", FewColours(), true},
+               {"runs of every length", RunsOfEveryLength(), true},
                {"256 colours", Colours(256), true},
                {"257 colours", Colours(257), false},
                {"many colours", Colours(5000), false}};

@@ -380,6 +380,41 @@ TEST(SheetWideLine, MatchesTheReferenceRasterOnRandomLines) {
   }
 }
 
+// Ends on either side of 2^24, where the raster's arithmetic changes from 64
+// to 128 bits: lines through the sheet and lines that only graze it must give
+// the reference raster's pixels on both sides.
+TEST(SheetWideLine, MatchesTheReferenceRasterAroundTheWidthOf64BitMaths) {
+  constexpr std::int64_t kEdge = std::int64_t{1} << 24;
+  const std::int64_t ends[] = {kEdge - 1, kEdge, kEdge + 1, 3 * kEdge};
+  const Pixel through[] = {{425, 300}, {0, 0}, {850, 600}, {-3, 601}};
+  const int widths[] = {2, 3, 8, 51, 850};
+  for (const std::int64_t e : ends) {
+    for (const Pixel c : through) {
+      // Directions whose far end has a coordinate of exactly +-e, steep and flat.
+      const std::vector<Segment> segments = {
+          {{c.x - e, c.y}, {c.x + e, c.y + 7}},
+          {{c.x + 3, c.y - e}, {c.x - 5, c.y + e}},
+          {{-e, -e}, {e, e}},
+          {{e, -e + 1}, {-e, e - 1}},
+          {{c.x, c.y}, {c.x + e / 3, -e}},
+          {{-e, c.y + 2}, {c.x, c.y}},
+      };
+      for (const Segment& seg : segments) {
+        for (const int w : widths) {
+          SCOPED_TRACE(testing::Message() << seg.a.x << "," << seg.a.y << " -> " << seg.b.x << ","
+                                          << seg.b.y << " width " << w);
+          Sheet sheet = Blank(w);
+          std::vector<Color> expected = sheet.Pixels();
+          sheet.MoveTo(seg.a);
+          sheet.LineTo(seg.b);
+          reference::WideLine(expected, seg.a, seg.b, w, kInk);
+          ASSERT_TRUE(sheet.Pixels() == expected);
+        }
+      }
+    }
+  }
+}
+
 constexpr std::int64_t kFar = std::int64_t{1} << 45;
 
 // A far line paints on the sheet what its part between two lattice points on
@@ -547,6 +582,77 @@ TEST(SheetFloodFill, MatchesBreadthFirstFillOnAMaze) {
   }
 }
 
+// Shapes that make a span fill go up and down again, around holes, through
+// diagonal gaps that 4-connection must not cross, and over the whole sheet:
+// the fill paints exactly what the breadth-first fill paints.
+TEST(SheetFloodFill, MatchesBreadthFirstFillOnShapes) {
+  struct Shape {
+    const char* name;
+    void (*draw)(Sheet&);
+    std::pair<int, int> seed;
+  };
+  const std::vector<Shape> shapes = {
+      {"the whole blank sheet", [](Sheet&) {}, {425, 300}},
+      {"the whole sheet from a corner", [](Sheet&) {}, {850, 600}},
+      {"a frame with holes",
+       [](Sheet& sh) {
+         Polyline(sh, {{100, 100}, {700, 100}, {700, 500}, {100, 500}, {100, 100}});
+         for (int i = 0; i < 12; ++i) {
+           const int x = 130 + 45 * i, y = 130 + 27 * i;
+           Polyline(sh, {{x, y}, {x + 20, y}, {x + 20, y + 30}, {x, y + 30}, {x, y}});
+         }
+       },
+       {101, 101}},
+      {"a comb open at the bottom",
+       [](Sheet& sh) {
+         Polyline(sh, {{50, 550}, {50, 50}, {800, 50}, {800, 550}});
+         for (int x = 60; x < 800; x += 10) Polyline(sh, {{x, 50}, {x, 540 - x % 300}});
+       },
+       {55, 540}},
+      {"a spiral",
+       [](Sheet& sh) {
+         std::vector<Pixel> points;
+         for (int i = 0; i < 40; ++i) {
+           const int d = 8 * i;
+           points.push_back(i % 4 == 0   ? Pixel{425 - d, 300 - d}
+                            : i % 4 == 1 ? Pixel{425 + d, 300 - d}
+                            : i % 4 == 2 ? Pixel{425 + d, 300 + d}
+                                         : Pixel{425 - d, 300 + d});
+         }
+         Polyline(sh, points);
+       },
+       {426, 301}},
+      {"a checkerboard, touching only at corners",
+       [](Sheet& sh) {
+         for (int y = 200; y < 260; ++y)
+           for (int x = 300 + y % 2; x < 380; x += 2) Polyline(sh, {{x, y}, {x + 1, y}});
+       },
+       {301, 200}},
+      {"the last row and column",
+       [](Sheet& sh) {
+         Polyline(sh, {{0, 599}, {849, 599}, {849, 0}});
+       },
+       {850, 0}},
+      {"one pixel shut in",
+       [](Sheet& sh) {
+         Polyline(sh, {{9, 10}, {10, 9}, {11, 10}, {10, 11}, {9, 10}});
+       },
+       {10, 10}},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    Sheet s = Blank(1);
+    shape.draw(s);
+    s.SetBrush(kBlue);
+    std::vector<Color> expected = s.Pixels();
+    const auto [x, y] = shape.seed;
+    const Color target = *s.PixelAt(x, y);
+    ReferenceFill(expected, x, y, target, kBlue);
+    s.FloodFill(x, y, target);
+    ASSERT_TRUE(s.Pixels() == expected);
+  }
+}
+
 TEST(SheetFloodFill, DoesNothingOffTheSheetOrOffTheTarget) {
   struct Case {
     std::int64_t x, y;
@@ -571,6 +677,58 @@ TEST(SheetFloodFill, DoesNothingOffTheSheetOrOffTheTarget) {
     s.FloodFill(c.x, c.y, kPaper);
     EXPECT_EQ(s.Pixels(), before);
     EXPECT_TRUE(s.TakeChangedRect().Empty());
+  }
+}
+
+// The sheet in a huge-page mapping and the same in plain memory: one drawing
+// of every kind of stroke gives the same pixels in both, and a copy of either
+// keeps them.
+TEST(SheetRaster, PlainMemoryDrawsAsTheMapping) {
+  struct Step {
+    const char* what;
+    void (*apply)(Sheet&);
+  };
+  const std::vector<Step> steps = {
+      {"fresh", [](Sheet&) {}},
+      {"background",
+       [](Sheet& sh) {
+         sh.SetBrush(kPaper);
+         sh.Fill();
+       }},
+      {"thin lines",
+       [](Sheet& sh) {
+         Polyline(sh, {{-5, 3}, {850, 600}, {0, 600}, {425, 0}});
+       }},
+      {"wide lines and a disc",
+       [](Sheet& sh) {
+         sh.SetPen(kBlue, 17);
+         Polyline(sh, {{100, 100}, {700, 120}, {700, 500}, {700, 500}});
+       }},
+      {"a flood fill with holes",
+       [](Sheet& sh) {
+         sh.SetBrush(kInk);
+         sh.FloodFill(400, 300, kPaper);
+       }},
+      {"the last row and column",
+       [](Sheet& sh) {
+         sh.SetPen(kInk, 5);
+         Polyline(sh, {{850, 0}, {850, 600}, {0, 600}});
+       }},
+  };
+  Sheet mapped(Raster::Memory::kHugePage), plain(Raster::Memory::kPlain);
+  EXPECT_FALSE(plain.Pixels().Mapped());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.apply(mapped);
+    step.apply(plain);
+    ASSERT_EQ(mapped.Pixels().size(), std::size_t{Sheet::kWidth} * Sheet::kHeight);
+    ASSERT_TRUE(mapped.Pixels() == plain.Pixels());
+    const Sheet copy = mapped;
+    EXPECT_TRUE(copy.Pixels() == plain.Pixels());
+    EXPECT_EQ(copy.Pixels().Mapped(), mapped.Pixels().Mapped());
+    Sheet assigned(Raster::Memory::kPlain);
+    assigned = mapped;
+    EXPECT_TRUE(assigned.Pixels() == mapped.Pixels());
   }
 }
 

@@ -6,7 +6,12 @@
 #include <array>
 #include <csetjmp>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "formats/files.h"
 
@@ -50,18 +55,41 @@ class Palette {
   int last_index_ = 0;
 };
 
+// The end of the run of one colour that starts at p[from]: the first index up
+// to `to` that holds another value. Drawings are mostly long runs, so eight
+// pixels are compared at a time.
+std::size_t RunEnd(const Color* p, std::size_t from, std::size_t to) {
+  const Color c = p[from];
+  std::size_t i = from + 1;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(c);
+  while (i + 8 <= to) {
+    const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), v);
+    const __m128i b =
+        _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4)), v);
+    if (_mm_movemask_epi8(_mm_and_si128(a, b)) != 0xFFFF) break;
+    i += 8;
+  }
+#endif
+  while (i < to && p[i] == c) ++i;
+  return i;
+}
+
 // The sheet's pixels as PNG rows: one palette index a pixel when the drawing
 // has at most 256 colours, as most have, else red, green and blue bytes.
 struct Image {
-  const std::vector<Color>* pixels = nullptr;
+  const Raster* pixels = nullptr;
   std::vector<png_color> palette;  // empty: RGB
   Palette map;                     // colour -> index, filled by FindPalette
   std::vector<png_byte> row;       // the row being written
 };
 
+// One lookup a run of one colour, not one a pixel.
 bool FindPalette(Image& image) {
-  for (const Color pixel : *image.pixels)
-    if (image.map.IndexOf(static_cast<std::uint32_t>(pixel) & 0xFFFFFF, image.palette) < 0)
+  const Color* pixels = image.pixels->data();
+  const std::size_t n = image.pixels->size();
+  for (std::size_t i = 0; i < n; i = RunEnd(pixels, i, n))
+    if (image.map.IndexOf(static_cast<std::uint32_t>(pixels[i]) & 0xFFFFFF, image.palette) < 0)
       return false;
   return true;
 }
@@ -71,9 +99,13 @@ void MakeRow(Image& image, int y) {
   const Color* pixels = image.pixels->data() + static_cast<std::size_t>(y) * Sheet::kWidth;
   if (!image.palette.empty()) {
     image.row.resize(Sheet::kWidth);
-    for (int x = 0; x < Sheet::kWidth; ++x)
-      image.row[static_cast<std::size_t>(x)] = static_cast<png_byte>(
-          image.map.IndexOf(static_cast<std::uint32_t>(pixels[x]) & 0xFFFFFF, image.palette));
+    constexpr std::size_t kWidth = Sheet::kWidth;
+    for (std::size_t x = 0, end; x < kWidth; x = end) {
+      end = RunEnd(pixels, x, kWidth);
+      const int index =
+          image.map.IndexOf(static_cast<std::uint32_t>(pixels[x]) & 0xFFFFFF, image.palette);
+      std::memset(image.row.data() + x, index, end - x);
+    }
     return;
   }
   image.row.resize(3 * Sheet::kWidth);

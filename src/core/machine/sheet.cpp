@@ -5,7 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <type_traits>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/machine/numeric.h"
 
@@ -17,18 +26,25 @@ namespace {
 __extension__ typedef __int128 Wide;
 
 // Floor of a / b for b > 0.
-Wide FloorDiv(Wide a, Wide b) {
-  Wide q = a / b;
+template <typename Int>
+Int FloorDiv(Int a, Int b) {
+  Int q = a / b;
   if (a % b != 0 && a < 0) --q;
   return q;
 }
 
+// Points within this of the origin keep every product of the wide-line maths
+// below 2^53, so 64-bit integers do; farther ones take 128 bits.
+constexpr std::int64_t kNarrowLimit = std::int64_t{1} << 24;
+
 // num / den as a double for a numerator that grows by `step` from row to row,
 // without a division per row: the quotient and remainder are carried along.
-// The value keeps the fraction exact where the quotient is small.
+// The value keeps the fraction exact where the quotient is small. Int is
+// Wide, or std::int64_t where the numerators are known to fit.
+template <typename Int>
 class RowRatio {
  public:
-  RowRatio(Wide num, std::int64_t den, std::int64_t step) {
+  RowRatio(Int num, std::int64_t den, std::int64_t step) {
     // (-num) / (-den) rounds exactly as num / den, so the denominator can be positive.
     if (den < 0) {
       num = -num;
@@ -36,23 +52,27 @@ class RowRatio {
       step = -step;
     }
     den_ = den;
-    q_ = FloorDiv(num, den);
+    q_ = FloorDiv<Int>(num, den);
     r_ = static_cast<std::int64_t>(num - q_ * den);
-    step_q_ = static_cast<std::int64_t>(FloorDiv(step, den));
+    step_q_ = FloorDiv<std::int64_t>(step, den);
     step_r_ = step - step_q_ * den;
   }
   // The truncated quotient plus the remainder's fraction.
   double Value() const {
-    Wide q = q_;
+    Int q = q_;
     std::int64_t r = r_;
     if (r != 0 && q < 0) {
       ++q;
       r -= den_;
     }
-    const bool small = q >= std::numeric_limits<std::int64_t>::min() &&
-                       q <= std::numeric_limits<std::int64_t>::max();
-    const double whole =
-        small ? static_cast<double>(static_cast<std::int64_t>(q)) : static_cast<double>(q);
+    double whole;
+    if constexpr (std::is_same_v<Int, std::int64_t>) {
+      whole = static_cast<double>(q);
+    } else {
+      const bool small = q >= std::numeric_limits<std::int64_t>::min() &&
+                         q <= std::numeric_limits<std::int64_t>::max();
+      whole = small ? static_cast<double>(static_cast<std::int64_t>(q)) : static_cast<double>(q);
+    }
     return whole + static_cast<double>(r) / static_cast<double>(den_);
   }
   void Next() {
@@ -65,7 +85,7 @@ class RowRatio {
   }
 
  private:
-  Wide q_ = 0;          // floor of num / den
+  Int q_ = 0;           // floor of num / den
   std::int64_t r_ = 0;  // in [0, den)
   std::int64_t den_ = 1;
   std::int64_t step_q_ = 0, step_r_ = 0;
@@ -120,20 +140,22 @@ Span DiscRow(Pixel c, double r, std::int64_t y) {
 // Rows of the band of points within r of segment ab whose projection falls
 // inside the segment, from row `y` on, one row after the other. Exact integer
 // maths up to the final division keeps the band in place even when a or b
-// lies 2^52 pixels away; the quotients are carried from row to row.
+// lies 2^52 pixels away; the quotients are carried from row to row. Int as
+// for RowRatio: the results are the same, 64 bits only spare the divisions.
+template <typename Int>
 class BandRows {
  public:
   BandRows(Pixel a, Pixel b, double r, std::int64_t y)
       : dx_(b.x - a.x),
         dy_(b.y - a.y),
         r_(r),
-        ry_(Wide{y} - a.y),
-        len2_(Wide{dx_} * dx_ + Wide{dy_} * dy_),
+        ry_(Int{y} - a.y),
+        len2_(Int{dx_} * dx_ + Int{dy_} * dy_),
         // Perpendicular distance: |(x - ax) * dy - ry * dx| <= r * length.
-        centre_(ry_ * dx_ + Wide{a.x} * dy_, dy_ == 0 ? 1 : dy_, dx_),
+        centre_(ry_ * dx_ + Int{a.x} * dy_, dy_ == 0 ? 1 : dy_, dx_),
         // Projection: 0 <= (x - ax) * dx + ry * dy <= dx^2 + dy^2.
-        near_(Wide{a.x} * dx_ - ry_ * dy_, dx_ == 0 ? 1 : dx_, -dy_),
-        far_(Wide{a.x} * dx_ + len2_ - ry_ * dy_, dx_ == 0 ? 1 : dx_, -dy_) {
+        near_(Int{a.x} * dx_ - ry_ * dy_, dx_ == 0 ? 1 : dx_, -dy_),
+        far_(Int{a.x} * dx_ + len2_ - ry_ * dy_, dx_ == 0 ? 1 : dx_, -dy_) {
     if (dy_ != 0)
       half_ = r * std::hypot(static_cast<double>(dx_), static_cast<double>(dy_)) /
               std::fabs(static_cast<double>(dy_));
@@ -150,7 +172,7 @@ class BandRows {
       band = {centre - half_, centre + half_};
     }
     if (dx_ == 0) {
-      const Wide along = ry_ * dy_;
+      const Int along = ry_ * dy_;
       if (along < 0 || along > len2_) return kNothing;
     } else {
       const double p = near_.Value(), q = far_.Value();
@@ -170,14 +192,92 @@ class BandRows {
   std::int64_t dx_, dy_;
   double r_;
   double half_ = 0;
-  Wide ry_;
-  Wide len2_;
-  RowRatio centre_, near_, far_;
+  Int ry_;
+  Int len2_;
+  RowRatio<Int> centre_, near_, far_;
 };
 
 }  // namespace
 
-Sheet::Sheet() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0), inked_(kHeight) {}
+Raster::Raster(std::size_t size, Memory memory) : size_(size) {
+  Allocate(memory);
+  // A fresh mapping is zero already; heap memory is cleared to match.
+  if (!mapped_) std::memset(data_, 0, size_ * sizeof(Color));
+}
+
+Raster::Raster(const Raster& other) : size_(other.size_) {
+  Allocate(other.Mapped() ? Memory::kHugePage : Memory::kPlain);
+  std::memcpy(data_, other.data_, size_ * sizeof(Color));
+}
+
+Raster& Raster::operator=(const Raster& other) {
+  if (this == &other) return *this;
+  if (size_ != other.size_) {
+    Release();
+    size_ = other.size_;
+    Allocate(other.Mapped() ? Memory::kHugePage : Memory::kPlain);
+  }
+  std::memcpy(data_, other.data_, size_ * sizeof(Color));
+  return *this;
+}
+
+Raster::~Raster() {
+  Release();
+}
+
+void Raster::Allocate(Memory memory) {
+  const std::size_t bytes = size_ * sizeof(Color);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (memory == Memory::kHugePage) {
+    // Twice the huge page size, so a 2 MiB-aligned start lies inside; the
+    // unaligned head and the unused tail go back at once.
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    const std::size_t reserve = rounded + kHuge;
+    void* p = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p != MAP_FAILED) {
+      const auto start = reinterpret_cast<std::uintptr_t>(p);
+      const std::uintptr_t aligned = (start + kHuge - 1) & ~(std::uintptr_t{kHuge} - 1);
+      if (aligned > start) munmap(p, aligned - start);
+      const std::size_t tail = start + reserve - (aligned + rounded);
+      if (tail > 0) munmap(reinterpret_cast<void*>(aligned + rounded), tail);
+      mapped_ = reinterpret_cast<void*>(aligned);
+      mapped_bytes_ = rounded;
+      // Only advice: without a huge page the kernel maps small pages, as for the heap.
+      madvise(mapped_, mapped_bytes_, MADV_HUGEPAGE);
+      data_ = static_cast<Color*>(mapped_);
+      return;
+    }
+  }
+#else
+  (void)memory;
+#endif
+  data_ = new Color[size_];
+}
+
+void Raster::Release() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (mapped_) {
+    munmap(mapped_, mapped_bytes_);
+    mapped_ = nullptr;
+    data_ = nullptr;
+    return;
+  }
+#endif
+  delete[] data_;
+  data_ = nullptr;
+}
+
+bool operator==(const Raster& a, const Raster& b) {
+  return a.size_ == b.size_ && std::memcmp(a.data_, b.data_, a.size_ * sizeof(Color)) == 0;
+}
+
+bool operator==(const Raster& a, const std::vector<Color>& b) {
+  return a.size_ == b.size() && std::memcmp(a.data_, b.data(), a.size_ * sizeof(Color)) == 0;
+}
+
+Sheet::Sheet(Raster::Memory memory)
+    : pixels_(static_cast<std::size_t>(kWidth) * kHeight, memory), inked_(kHeight) {}
 
 void Sheet::SetPen(Color color, int width) {
   if (color != pen_color_) ForgetInkedRuns();
@@ -297,22 +397,31 @@ void Sheet::WideLine(Pixel a, Pixel b) {
   // Lets centres that sit exactly on the rim through despite rounding.
   constexpr double kSlack = 1e-9;
   int left = kWidth, right = -1, first_row = kHeight, last_row = -1;
-  BandRows band(a, b, r, top);
-  for (std::int64_t y = top; y <= bottom; ++y, band.Next()) {
-    Span run = DiscRow(a, r, y);
-    run.Hull(DiscRow(b, r, y));
-    run.Hull(band.Row());
-    if (run.Empty()) continue;
-    const double from = std::max(0.0, std::ceil(run.lo - kSlack));
-    const double to = std::min(kWidth - 1.0, std::floor(run.hi + kSlack));
-    if (from > to) continue;
-    const int x0 = static_cast<int>(from), x1 = static_cast<int>(to);
-    const int row = static_cast<int>(y);
-    PaintRun(row, x0, x1);
-    left = std::min(left, x0);
-    right = std::max(right, x1);
-    first_row = std::min(first_row, row);
-    last_row = row;
+  auto paint = [&](auto band) {
+    for (std::int64_t y = top; y <= bottom; ++y, band.Next()) {
+      Span run = DiscRow(a, r, y);
+      run.Hull(DiscRow(b, r, y));
+      run.Hull(band.Row());
+      if (run.Empty()) continue;
+      const double from = std::max(0.0, std::ceil(run.lo - kSlack));
+      const double to = std::min(kWidth - 1.0, std::floor(run.hi + kSlack));
+      if (from > to) continue;
+      const int x0 = static_cast<int>(from), x1 = static_cast<int>(to);
+      const int row = static_cast<int>(y);
+      PaintRun(row, x0, x1);
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+      first_row = std::min(first_row, row);
+      last_row = row;
+    }
+  };
+  auto narrow = [](Pixel p) {
+    return std::llabs(p.x) < kNarrowLimit && std::llabs(p.y) < kNarrowLimit;
+  };
+  if (narrow(a) && narrow(b)) {
+    paint(BandRows<std::int64_t>(a, b, r, top));
+  } else {
+    paint(BandRows<Wide>(a, b, r, top));
   }
   if (last_row < 0) return;
   MarkChanged(left, first_row, right + 1, last_row + 1);
@@ -323,7 +432,7 @@ void Sheet::WideLine(Pixel a, Pixel b) {
 // again; only the part outside the run already known in the pen colour is written.
 void Sheet::PaintRun(int row, int x0, int x1) {
   Run& inked = inked_[static_cast<std::size_t>(row)];
-  auto start = pixels_.begin() + static_cast<std::ptrdiff_t>(row) * kWidth;
+  Color* start = pixels_.data() + static_cast<std::ptrdiff_t>(row) * kWidth;
   if (inked.generation != generation_ || x1 < inked.from - 1 || x0 > inked.to + 1) {
     std::fill(start + x0, start + x1 + 1, pen_color_);
     inked = {x0, x1, generation_};
@@ -342,7 +451,7 @@ void Sheet::Fill() {
   ForgetInkedRuns();
   // One row painted, then copied down: block copies keep this fast in
   // instrumented builds too, where the sheet is filled before every input.
-  std::fill(pixels_.begin(), pixels_.begin() + kWidth, brush_);
+  std::fill(pixels_.data(), pixels_.data() + kWidth, brush_);
   for (std::size_t row = 1; row < static_cast<std::size_t>(kHeight); ++row)
     std::memcpy(pixels_.data() + row * kWidth, pixels_.data(), kWidth * sizeof(Color));
   MarkChanged(0, 0, kWidth, kHeight);
@@ -353,35 +462,83 @@ std::optional<Color> Sheet::PixelAt(std::int64_t x, std::int64_t y) const {
   return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
 }
 
-// Scanline fill: each popped seed grows into a maximal run of `target`, which is
-// painted; the rows above and below get one seed per run of `target` they hold.
+namespace {
+
+// The first i in [from, to) where p[i] == c is `want`, or `to`. Fills cross
+// long runs of one colour, so four pixels are compared at a time.
+int FindInRow(const Color* p, int from, int to, Color c, bool want) {
+  int i = from;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(c);
+  const int none = want ? 0 : 0xFFFF;  // the mask while no pixel is found
+  // Sixteen pixels a step while none is found, then four to say where.
+  for (; i + 16 <= to; i += 16) {
+    auto load = [&](int k) {
+      return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k)), v);
+    };
+    const __m128i a = load(0), b = load(4), c2 = load(8), d = load(12);
+    const __m128i any = want ? _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c2, d))
+                             : _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c2, d));
+    if (_mm_movemask_epi8(any) != none) break;
+  }
+  for (; i + 4 <= to; i += 4) {
+    const int mask = _mm_movemask_epi8(
+        _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), v));
+    if (mask != none) return i + __builtin_ctz(static_cast<unsigned>(want ? mask : ~mask)) / 4;
+  }
+#endif
+  while (i < to && (p[i] == c) != want) ++i;
+  return i;
+}
+
+// Paints p[from..to) in colour c; a vector store for four pixels.
+void PaintRow(Color* p, int from, int to, Color c) {
+  int i = from;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(c);
+  for (; i + 4 <= to; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+  for (; i < to; ++i) p[i] = c;
+}
+
+}  // namespace
+
+// Span fill: a popped span of `target` pixels grows to its whole run in the
+// row, which is painted; each run of `target` in the rows above and below,
+// within the painted run, becomes a span of its own. A span is only checked
+// at its first pixel: a fill that reached any of it took the whole run.
 void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target) {
   if (brush_ == target) return;  // painted pixels would still match: never ends
   if (PixelAt(x, y) != target) return;
   ForgetInkedRuns();
-  auto at = [this](int px, int py) -> Color& {
-    return pixels_[static_cast<std::size_t>(py) * kWidth + static_cast<std::size_t>(px)];
+  auto row_of = [this](int row) {
+    return pixels_.data() + static_cast<std::ptrdiff_t>(row) * kWidth;
+  };
+  struct Seed {
+    int x0, x1, y;  // x0..x1 of row y, all `target` when pushed
   };
   int left = kWidth, right = -1, top = kHeight, bottom = -1;
-  std::vector<std::pair<int, int>> seeds{{static_cast<int>(x), static_cast<int>(y)}};
+  std::vector<Seed> seeds{{static_cast<int>(x), static_cast<int>(x), static_cast<int>(y)}};
   while (!seeds.empty()) {
-    auto [sx, sy] = seeds.back();
+    const Seed seed = seeds.back();
     seeds.pop_back();
-    if (at(sx, sy) != target) continue;
-    int l = sx, r = sx;
-    while (l > 0 && at(l - 1, sy) == target) --l;
-    while (r < kWidth - 1 && at(r + 1, sy) == target) ++r;
-    for (int i = l; i <= r; ++i) at(i, sy) = brush_;
+    Color* line = row_of(seed.y);
+    if (line[seed.x0] != target) continue;
+    int l = seed.x0;
+    while (l > 0 && line[l - 1] == target) --l;
+    const int r = FindInRow(line, seed.x1 + 1, kWidth, target, false) - 1;
+    PaintRow(line, l, r + 1, brush_);
     left = std::min(left, l);
     right = std::max(right, r);
-    top = std::min(top, sy);
-    bottom = std::max(bottom, sy);
-    for (int ny : {sy - 1, sy + 1}) {
+    top = std::min(top, seed.y);
+    bottom = std::max(bottom, seed.y);
+    for (int ny : {seed.y - 1, seed.y + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
-      for (int i = l; i <= r; ++i) {
-        if (at(i, ny) != target) continue;
-        seeds.emplace_back(i, ny);
-        while (i < r && at(i + 1, ny) == target) ++i;
+      const Color* next = row_of(ny);
+      for (int i = FindInRow(next, l, r + 1, target, true); i <= r;) {
+        const int end = FindInRow(next, i + 1, r + 1, target, false);
+        seeds.push_back({i, end - 1, ny});
+        i = end > r ? end : FindInRow(next, end + 1, r + 1, target, true);
       }
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The sheet: the machine's own raster of colour values, the only record of the drawing.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,12 +27,52 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The sheet's colour values in one block of memory. On Linux the block is a
+// 2 MiB-aligned mapping advised to be a transparent huge page: the whole sheet
+// then costs one page fault instead of some 500. Where the mapping fails or is
+// not wanted, plain heap memory holds the same values.
+class Raster {
+ public:
+  enum class Memory { kHugePage, kPlain };
+  using value_type = Color;
+  using const_iterator = const Color*;
+  using iterator = const Color*;
+
+  Raster(std::size_t size, Memory memory);
+  Raster(const Raster& other);
+  Raster& operator=(const Raster& other);
+  ~Raster();
+
+  Color* data() { return data_; }
+  const Color* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  const Color* begin() const { return data_; }
+  const Color* end() const { return data_ + size_; }
+  Color& operator[](std::size_t i) { return data_[i]; }
+  const Color& operator[](std::size_t i) const { return data_[i]; }
+  // True when the block is the advised mapping, not plain memory.
+  bool Mapped() const { return mapped_ != nullptr; }
+
+  operator std::vector<Color>() const { return {begin(), end()}; }
+  friend bool operator==(const Raster& a, const Raster& b);
+  friend bool operator==(const Raster& a, const std::vector<Color>& b);
+
+ private:
+  void Allocate(Memory memory);
+  void Release();
+
+  std::size_t size_ = 0;
+  Color* data_ = nullptr;
+  void* mapped_ = nullptr;  // the mapping's start, or none for heap memory
+  std::size_t mapped_bytes_ = 0;
+};
+
 class Sheet {
  public:
   static constexpr int kWidth = 851;
   static constexpr int kHeight = 601;
 
-  Sheet();
+  explicit Sheet(Raster::Memory memory = Raster::Memory::kHugePage);
 
   // The tool pen that LineTo draws with, and the brush of Fill and FloodFill.
   void SetPen(Color color, int width);
@@ -56,7 +97,7 @@ class Sheet {
   void FloodFill(std::int64_t x, std::int64_t y, Color target);
 
   // Row-major colour values, kWidth * kHeight.
-  const std::vector<Color>& Pixels() const { return pixels_; }
+  const Raster& Pixels() const { return pixels_; }
   // The rectangle changed since the last call, then forgets it.
   Rect TakeChangedRect();
 
@@ -77,7 +118,7 @@ class Sheet {
     std::uint64_t generation = 0;
   };
 
-  std::vector<Color> pixels_;
+  Raster pixels_;
   Pixel pen_;
   Color pen_color_ = 0;
   int pen_width_ = 1;

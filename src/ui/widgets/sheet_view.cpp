@@ -15,7 +15,7 @@ SheetView::SheetView(Sheet& sheet, QWidget* parent)
 }
 
 void SheetView::Copy(const Rect& rect) {
-  const std::vector<Color>& pixels = sheet_.Pixels();
+  const Raster& pixels = sheet_.Pixels();
   for (int y = rect.top; y < rect.bottom; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
     const Color* source = pixels.data() + static_cast<std::size_t>(y) * Sheet::kWidth;
