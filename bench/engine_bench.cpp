@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Evaluation speed of short command lines.
 
 #include <benchmark/benchmark.h>

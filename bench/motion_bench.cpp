@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of drawing in high-speed mode and of one animated step.
 
 #include <benchmark/benchmark.h>

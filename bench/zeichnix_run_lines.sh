@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times zeichnix-run on a program that executes about LOOPS x 1,000 lines
 # (nested loops around variable lines; 10,000,000 by default, enough for the
 # 10 ms clock of time(1)) and prints lines per CPU second.

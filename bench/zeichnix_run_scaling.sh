@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times zeichnix-run on long generated programs and reports wall and CPU
 # seconds and peak memory, to show how the batch runner grows with the
 # length of a program:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole-process time of zeichnix-run drawing 100 circles and writing the
 # sheet as a PNG file, and of an empty program (start-up, blank sheet, PNG),
 # with hyperfine (minimum and median of many runs), and the shared libraries

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian package of the installed files: scripts/package builds it.
 
 set(CPACK_GENERATOR DEB)

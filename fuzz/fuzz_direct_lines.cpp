@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Direct-mode lines typed into the entry, one per input line, the way a user
 // types them: a line is typed once the entry takes keys again, so during a
 // wait too. A line that starts with byte 1 or 2 clicks RB_P or RB_D instead,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same lines typed in direct mode and run as a program leave the machine,
 // its displays and the sheet alike, and report the same number of faulty
 // lines. Only lines on which the two modes should agree take part: no flow

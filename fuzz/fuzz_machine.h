@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: one headless machine for every input,
 // restarted before each (the sheet is allocated once), a budget of ticks and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program file reader: any bytes give lines without line ends, writing
 // and reading them again changes nothing, and the window's reader and the
 // headless editor see the same text.

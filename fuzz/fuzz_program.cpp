@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole program in the editor, started with Start and run in virtual time
 // until it ends or the budget is spent, when Stop ends it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help reader: any bytes give a document without failing or hanging,
 // with text in valid UTF-8 and every look within its range.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target once on every file in the folders (or files) it is
 // given: its seeds and the inputs it once failed on, replayed as a test.
 //   zeichnix_fuzz_replay TARGET FOLDER_OR_FILE...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command lines of zeichnix and zeichnix-run: help, version, usage and
 // their exit statuses.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows-1252 table that every crossing to Unicode shares.
 
 #include <gtest/gtest.h>

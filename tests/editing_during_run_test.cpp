@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run whose text changes under it: the program rewrites itself
 // (translation, letter case), a new text arrives, a label line is edited
 // between calls. The session over the indexed in-memory editor must do, tick

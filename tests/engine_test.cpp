@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's operations and the evaluation of lines, driven through the headless face.
 
 #include <gtest/gtest.h>

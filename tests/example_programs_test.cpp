@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example programs of examples/Beispiele and examples/Examples: each runs clean
 // through zeichnix-run and draws on the sheet, and each has a twin in the
 // other language that draws the same picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless face keeps the window's rules for its entry and bounds what
 // it records; a restarted machine is a new one.
 

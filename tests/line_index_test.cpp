@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line index answers as a plain list of lines does, through inserts and
 // erases that split and merge its nodes.
 

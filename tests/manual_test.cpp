@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The learner's manuals, help/help_ger.rtf and help/help_eng.rtf: they keep
 // to the RTF subset the help viewer renders, show every keyword, and every
 // example in them runs through zeichnix-run as the manual says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory editor keeps an index of its lines and its formats per line;
 // whatever is done to it, it answers exactly as the plain reference editor,
 // which reads its text from the start for every question.

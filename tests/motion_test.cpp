@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Straight moves, arcs and the motion commands, in virtual time.
 
 #include <gtest/gtest.h>

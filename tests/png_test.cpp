@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG writer, read back by an independent decoder (Qt's).
 
 #include <gtest/gtest.h>

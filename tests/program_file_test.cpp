@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program files: every kind of line end is read, CR LF is written, and
 // nothing is added or lost.
 

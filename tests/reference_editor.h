@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simplest program editor there is, for comparison: the text as one
 // string with a format per character, every question answered by reading

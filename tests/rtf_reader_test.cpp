@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF reader against small documents: each feature that real writers
 // use, plain text, and malformed input that must still show what it can.
 

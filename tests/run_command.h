@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a shell command line and keeps what it writes to standard output,
 // for the tests that run the programs as a user would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program clock, loops, procedures, variables, waits and the text commands.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt-free settings reader against QSettings: both read the same files,
 // and every key must give the same text.
 

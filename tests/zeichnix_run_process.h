@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs zeichnix-run as a separate process, as a learner's program would run,
 // for the tests of the manuals and of the example programs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zeichnix-run end to end: its report, its files and its exit statuses.
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of the desktop program: an optional program file to open,
 // --help and --version. Qt's own options are taken out by QApplication first.

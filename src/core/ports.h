@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the session asks of the face around it. The Qt face implements these
 // over real widgets and timers, the headless face in memory with a virtual clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows-1252, the character set of every text of the machine, and its
 // crossing to Unicode. The five bytes that Windows-1252 leaves undefined

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program file (".prg"): Windows-1252 bytes, one program line per text
 // line, no header and nothing after the last line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A reader for the part of RTF that real writers produce, into a simple
 // document: paragraphs of runs with bold, italic, underline, size, colour and

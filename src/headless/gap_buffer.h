@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text with a gap at the place of the last edit, so that a run of edits
 // moving through the text, as the program clock's rewriting of line after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole machine without a window: the session with an in-memory panel and
 // editor and a virtual clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program editor in memory: the text with CR LF line breaks, so positions
 // count exactly as the window's editor counts them, an index of its lines,

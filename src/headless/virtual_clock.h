@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timers in virtual time: due ticks fire in time order without waiting, so a
 // run takes exactly the time the window's timers would give it, only faster.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zeichnix-run: runs command lines without a window, in virtual time, and
 // reports the machine's final state as one JSON object.
 
@@ -203,7 +204,6 @@ class LineReader {
   std::array<char, 65536> buffer_;
   std::size_t pos_ = 0, end_ = 0;
 };
-
 
 enum class Outcome { Ended, VirtualLimit, RealLimit, InputFailed };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sheet as a PNG file, without Qt. The window's "save drawing" and
 // zeichnix-run both write through here, so the same drawing gives the same

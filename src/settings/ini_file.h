@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A reader of the INI files that QSettings writes, without Qt: the one
 // settings reader of both programs, which read the same files as earlier

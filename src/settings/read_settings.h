@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's settings, the same for both programs: the access code and the
 // targets of the window's two links, from the files of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Coordinate picking under a window manager that takes Alt + mouse for itself
 # (openbox's default bindings move a window on Alt + left drag and swallow the
 # Alt + left press). Alt picking never reaches the sheet there; Ctrl + Shift

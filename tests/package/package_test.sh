@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build tree, unpacks it into a temporary
 # folder (nothing is installed on the machine) and checks that the desktop
 # finds everything where it looks: program, menu entry, icons, file type,

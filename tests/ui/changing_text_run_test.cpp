@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run in the window whose text changes under it (a new text arrives, the
 // program translates and changes the case of itself, a label line is
 // edited between calls) marks and indents its lines, tick by tick, exactly

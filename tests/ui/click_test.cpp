@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks on the window's controls while the machine moves the keyboard focus
 // on its own: every press completes as a click, whatever ticks fall between
 // the press and the release.

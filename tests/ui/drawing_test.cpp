@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet's context menu: saving, copying and printing the drawing.
 
 #include <sys/wait.h>

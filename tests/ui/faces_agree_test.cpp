@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and the headless face take the same direct-mode lines: none
 // while the entry is disabled, and long ones cut at the same length.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real file dialogs, answered by typing a name as a user would: the
 // filter, the folder, the appended extension, the question before a file is
 // replaced, and an open dialog that takes a name of no file.

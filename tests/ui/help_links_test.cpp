@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer over the sheet, in both languages and from both of its
 // folders, what it shows of a document, and the two links.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LED character set and its drawing.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the sheet of every LED character, in the large and the small
 // style, at 1:1 and enlarged three times: led_sheet OUT.png
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window after start-up, in both modes and languages, running lines
 // and programs under the virtual clock, and asking before it closes.
 

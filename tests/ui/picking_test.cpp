@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coordinate picking with real mouse events on the sheet.
 
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and saving program files in the real window, with the dialogs
 // answered by the test: presets, names, bytes on disk, failures, and a
 // program that runs on while its text is replaced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor port over the real widget answers exactly as the in-memory
 // editor does: the same operations on both give the same lines, positions,
 // selections and character formats.

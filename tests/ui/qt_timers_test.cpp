@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pace of the window's timers in virtual nanoseconds, and the timer
 // port's bookkeeping.
 

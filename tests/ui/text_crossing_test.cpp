@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Windows-1252 cannot hold is refused where it is typed or pasted (the
 // crossing itself is formats/cp1252, tested in cp1252_test.cpp).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the real window, not asserted anywhere:
 //   ui_measure timing  - an animated "vw 300" from Enter until Ready, at vz 3
 //                        and vz 1, under the window's own QTimers;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest with a QApplication, offscreen unless told otherwise, in a
 // scratch working directory (start-up creates a folder there).
 

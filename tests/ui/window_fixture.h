@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real window driven through its controls, with the virtual clock for
 // time and recorded message boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window meets the eye: Qt's own texts in the interface language,
 // one font in the window, its boxes and tooltips, frames drawn as laid out,
 // and an error list that scrolls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Evaluation of one command line: normalise, split, convert, dispatch, refresh, report.
 
 #include <algorithm>

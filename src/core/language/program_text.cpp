@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rewriting the program text: keyword translation and letter case; the
 // author credit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's settings, reset, heading, bounds warning and the shared
 // first and last steps of every motion.
 

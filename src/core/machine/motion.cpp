@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Straight moves and arcs: stepped by their timers (Timer1 and Timer3), or
 // done at once in high-speed mode.
 

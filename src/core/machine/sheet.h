@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sheet: the machine's own raster of colour values, the only record of the drawing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program clock: start, one line per tick, end, stop, abort, wait.
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The session owns a run of the machine: the mode, the interface language,
 // start-up, Start and Stop, the direct-mode entry, the program clock and the

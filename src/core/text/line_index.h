@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of a text as a balanced tree of their lengths, so that the start
 // of a line and the line at a position are found in O(log n) and an edit

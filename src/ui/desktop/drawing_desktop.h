@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What saving, copying and printing the drawing ask of the desktop: a save
 // dialog, the clipboard and a print dialog, behind an interface so tests

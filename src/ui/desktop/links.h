@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mail and homepage links: their addresses, the desktop's "open"
 // behind an interface so tests open nothing, and clicks on a label.

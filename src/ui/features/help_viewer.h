@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help text of RE_Hilfe: which file, where it is looked for, and how a
 // read document becomes the viewer's text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Coordinate picking on the sheet: which presses pick, the picked point on
 // the LEDs, and writing it behind the command being edited.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Program files on disk: where the dialogs start, reading and writing whole
 // files, and the reports of failures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program editor port over a QPlainTextEdit. Positions count every line
 // break as two characters (CR LF), as the core expects; QTextDocument counts

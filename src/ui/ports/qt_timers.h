@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four timers of the window over QTimer. A precise 1 ms QTimer falls
 // behind by a fifth or more, so each wake-up also delivers the ticks that

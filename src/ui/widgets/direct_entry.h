@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // E_Direktmode: the single-line entry of direct mode. Characters that
 // Windows-1252 cannot hold are refused as typed or pasted.

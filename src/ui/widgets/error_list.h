@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LB_Fehler: the list of faulty program lines, entries 16 pixels high. A
 // double click anywhere in it, on an entry or below them, is reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A label that draws its text as segmented LED characters in fixed cells,
 // from the left inside a thin frame; what does not fit is cut off. Only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The LED character set: sixteen bar segments around a box split in four
 // quadrants, bevels that cut the corners where a letter is round, and a few

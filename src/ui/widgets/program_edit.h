@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // RE_Programm: a plain-text program editor with per-character bold and
 // colour. Characters that Windows-1252 cannot hold are refused as typed or

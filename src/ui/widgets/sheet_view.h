@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // I_Maschine: shows the core's sheet raster and repaints only what changed.
 // Reports mouse presses and releases in sheet pixels, and requests for its

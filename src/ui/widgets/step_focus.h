@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard focus moved by the machine's own steps (the program clock, the
 // end of a move), not by the user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // RG_Mode and GB_Fehler: a titled frame drawn as the layout places it. The
 // frame starts at the control's top, its etched line runs through the middle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push button whose caption may hold a CR LF: the caption is kept as given
 // and shown as two centred lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: every control at its place, the ports over them, and the
 // handlers of its controls, which forward the machine's own events to the

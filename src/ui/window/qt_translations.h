@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts (the buttons of the question box, the context menus of the
 // editor and the entry field) in the interface language: German from the
