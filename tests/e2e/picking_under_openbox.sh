@@ -7,24 +7,8 @@
 #
 #   tests/e2e/picking_under_openbox.sh path/to/zeichnix [evidence-folder]
 set -euo pipefail
-zeichnix=$(realpath "$1")
 evidence=${2:-}
-if [ -z "${ZEICHNIX_E2E_INNER:-}" ]; then
-  export ZEICHNIX_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-
-workdir=$(mktemp -d)
-cleanup() {
-  kill "${app:-}" "${wm:-}" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-openbox --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
-wm=$!
-sleep 1
-(cd "$workdir" && exec "$zeichnix") >/dev/null 2>&1 &
-app=$!
+source "$(dirname "$0")/under_openbox.sh" 1280x800x24 "$@"
 window=$(xdotool search --sync --onlyvisible --name 'Zeichnix 1.0.30')
 sleep 1
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"

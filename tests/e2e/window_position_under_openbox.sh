@@ -6,23 +6,7 @@
 #
 #   tests/e2e/window_position_under_openbox.sh path/to/zeichnix
 set -euo pipefail
-zeichnix=$(realpath "$1")
-if [ -z "${ZEICHNIX_E2E_INNER:-}" ]; then
-  export ZEICHNIX_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1366x768x24" "$0" "$@"
-fi
-
-workdir=$(mktemp -d)
-cleanup() {
-  kill "${app:-}" "${wm:-}" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-openbox --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
-wm=$!
-sleep 1
-(cd "$workdir" && exec "$zeichnix") >/dev/null 2>&1 &
-app=$!
+source "$(dirname "$0")/under_openbox.sh" 1366x768x24 "$@"
 window=$(xdotool search --all --sync --onlyvisible --pid "$app" --name Zeichnix | head -n 1)
 sleep 1
 # The client area's place; openbox's frame (border and title bar) lies
