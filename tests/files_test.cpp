@@ -222,7 +222,7 @@ TEST_F(FilesTest, ReadsAreBoundedInSizeAndTime) {
        "more than 65536 bytes (64 KiB), the most a settings file may hold"},
       {"/dev/null", {}, ReadStatus::Read, ""},
       {dir.string(), {}, ReadStatus::Failed, "Is a directory"},
-      {(dir / "missing").string(), {}, ReadStatus::Failed, "No such file or directory"},
+      {(dir / "missing").string(), {}, ReadStatus::Missing, "No such file or directory"},
   };
   for (const auto& c : cases) {
     const ReadResult read = ReadFile(c.path, c.bound);

@@ -164,6 +164,7 @@ ReadResult ReadFile(const std::string& path, const ReadBound& bound) {
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+    if (errno == ENOENT) result.status = ReadStatus::Missing;
     result.why = Reason(errno);
     return result;
   }

@@ -31,7 +31,8 @@ struct ReadBound {
   std::function<int()> wait_ms;
 };
 
-enum class ReadStatus { Read, Failed, TooLarge, TimedOut };
+// Missing: nothing at the path, which a search for optional files passes over.
+enum class ReadStatus { Read, Missing, Failed, TooLarge, TimedOut };
 
 struct ReadResult {
   ReadStatus status = ReadStatus::Failed;

@@ -3,9 +3,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "formats/cp1252.h"
 #include "formats/files.h"
@@ -354,14 +352,14 @@ IniFile IniFile::Parse(std::string_view data) {
   return file;
 }
 
-std::optional<IniFile> IniFile::Load(const std::string& path, std::string* why) {
+std::optional<IniFile> IniFile::Load(const std::string& path, ReadResult* failed) {
   // A few keys: a small bound, and no waiting for a FIFO's writer.
   ReadBound bound;
   bound.max_bytes = kMaxSettingsBytes;
   bound.kind = "a settings file";
-  const ReadResult read = ReadFile(path, bound);
+  ReadResult read = ReadFile(path, bound);
   if (!read) {
-    if (why) *why = read.why;
+    if (failed) *failed = std::move(read);
     return std::nullopt;
   }
   return Parse(read.bytes);
@@ -402,13 +400,12 @@ std::vector<std::string> SettingsSearchPath(std::string_view organization,
 }
 
 SettingsFiles::SettingsFiles(const std::vector<std::string>& paths) {
-  const std::string missing = std::strerror(ENOENT);
   for (const std::string& path : paths) {
-    std::string why;
-    if (std::optional<IniFile> file = IniFile::Load(path, &why))
+    ReadResult failed;
+    if (std::optional<IniFile> file = IniFile::Load(path, &failed))
       files_.push_back(std::move(*file));
-    else if (why != missing)
-      warnings_.push_back("settings file " + path + " skipped: " + why);
+    else if (failed.status != ReadStatus::Missing)
+      warnings_.push_back("settings file " + path + " skipped: " + failed.why);
   }
 }
 

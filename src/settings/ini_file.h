@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/files.h"
+
 namespace zx {
 
 class IniFile {
@@ -18,8 +20,9 @@ class IniFile {
   // of another section are "Section/key"; the last of repeated keys counts.
   static IniFile Parse(std::string_view text);
   // Reads and parses a file of at most kMaxSettingsBytes, never waiting
-  // for a FIFO; nothing when it cannot be read, with the reason in `why`.
-  static std::optional<IniFile> Load(const std::string& path, std::string* why = nullptr);
+  // for a FIFO; nothing when it cannot be read, with the failed read (its
+  // status and reason) in `failed`.
+  static std::optional<IniFile> Load(const std::string& path, ReadResult* failed = nullptr);
 
   // What QSettings' value(key).toString() gives: a list or a value of a
   // type other than text gives an empty string.
