@@ -25,3 +25,14 @@ function(zeichnix_precompile target)
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
+
+# Test programs compile a few files at a time as one (a unity build): each
+# file instantiates the same GoogleTest and Qt templates, and compiling and
+# linking those copies is most of what a test file costs.
+#   zeichnix_unity(TARGET)
+option(ZEICHNIX_UNITY "Compile the test programs' files in batches" ON)
+function(zeichnix_unity target)
+  if(ZEICHNIX_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 5)
+  endif()
+endfunction()

@@ -13,13 +13,6 @@
 namespace zx::ui {
 namespace {
 
-void WriteBytes(const QString& path, const std::string& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 class HelpTest : public WindowTest {
  protected:
   QTextEdit* Viewer() { return Get<QTextEdit>("RE_Hilfe"); }

@@ -22,13 +22,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-void WriteBytes(const QString& path, const std::string& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 // The file's bytes, or "<none>" when there is no such file.
 std::string Bytes(const QString& path) {
   QFile file(path);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -101,6 +102,14 @@ class RecordingOpener : public UrlOpener {
 // A path in the scratch working directory of the tests.
 inline QString Scratch(const QString& name) {
   return QDir::current().absoluteFilePath(name);
+}
+
+// Writes the bytes to the file, making its folder first.
+inline void WriteBytes(const QString& path, const std::string& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 // Answers the save dialog with a prepared path, keeps what is copied, and
