@@ -26,9 +26,9 @@ function(zeichnix_precompile target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
-# Test programs compile a few files at a time as one (a unity build): each
-# file instantiates the same GoogleTest and Qt templates, and compiling and
-# linking those copies is most of what a test file costs.
+# The window's library and the test programs compile a few files at a time as
+# one (a unity build): each file instantiates the same Qt and GoogleTest
+# templates, and compiling those copies is most of what such a file costs.
 #   zeichnix_unity(TARGET)
 option(ZEICHNIX_UNITY "Compile the test programs' files in batches" ON)
 function(zeichnix_unity target)
