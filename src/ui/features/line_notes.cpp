@@ -65,7 +65,8 @@ void LineNotes::TakeHint(const LineNote& note, bool direct_mode) {
   const QString own = c_.entry->toolTip();
   entry_hint_ = own.isEmpty() ? text : QLatin1Char('\n') + text;
   c_.entry->setToolTip(own + entry_hint_);
-  QToolTip::showText(c_.entry->mapToGlobal(QPoint(0, c_.entry->height())), text, c_.entry);
+  // Above the entry, over the editor: below it lies the window's edge.
+  QToolTip::showText(c_.entry->mapToGlobal(QPoint(0, -56)), text, c_.entry);
 }
 
 void LineNotes::ForgetEntryHint() {
@@ -79,9 +80,12 @@ void LineNotes::ForgetEntryHint() {
 void LineNotes::ShowFault(int line, const QString& text) {
   Add(Kind::Fault, line - 1, text);
   Refresh();
-  const QRect caret = c_.editor->cursorRect();
-  QToolTip::showText(c_.editor->viewport()->mapToGlobal(caret.bottomRight() + QPoint(4, 2)), text,
-                     c_.editor->viewport());
+  // After the double click's last release, which would close a tooltip at once.
+  QTimer::singleShot(200, this, [this, text] {
+    const QRect caret = c_.editor->cursorRect();
+    QToolTip::showText(c_.editor->viewport()->mapToGlobal(caret.bottomRight() + QPoint(4, 2)), text,
+                       c_.editor->viewport());
+  });
 }
 
 void LineNotes::ClearMarks() {
