@@ -169,6 +169,8 @@ const Hinted kHints[] = {
      "Schreib: wf 1 2 3"},
     {"gt 10 20 30", false, "gt reads only two numbers (x and y). “30” is not read.",
      "Write: gt 10 20"},
+    {"kr 50 30 120 200 300", true, "kr liest nur ein bis vier Zahlen. „300“ wird nicht gelesen.",
+     "Schreib: kr 50 30 120 200"},
     {"# v_3 mal", true,
      "Auch im Kommentar liest Zeichnix „v_3“ als Variable. Ohne Nummer hinter v_ hält das "
      "Programm an.",

@@ -617,6 +617,22 @@ std::optional<LineNote> HintFor(const ParsedLine& p, bool german) {
   } else {
     const CommandForm& form = command->form;
     const int count = PresentCount(p);
+    // Words that no command reads: beyond those it reads, or after the
+    // fourth argument's first word, which alone can be its number.
+    ParsedLine cut = p;
+    std::string unread;
+    if (count > form.reads) {
+      unread = ArgText(p, form.reads);
+      for (int i = form.reads; i < 4; ++i) ArgText(cut, i).clear();
+    } else if (const std::size_t blank = p.ArgText4.find(' '); blank != std::string::npos) {
+      unread = p.ArgText4.substr(blank + 1);
+      cut.ArgText4.resize(blank);
+    }
+    if (!unread.empty())
+      note = Note(
+          Fill(TextIn(Text::NotRead, german),
+               {{"kw", kw}, {"takes", WordsOf(*command, Word::Takes, german)}, {"text", unread}}),
+          Fill(TextIn(Text::Write, german), {{"form", std::string(kw) + Arguments(cut)}}));
     for (int i = 0; i < std::min(count, form.reads) && !form.words && !note; ++i) {
       const std::string& text = ArgText(p, i);
       if (!NotANumber(text)) continue;
@@ -630,15 +646,6 @@ std::optional<LineNote> HintFor(const ParsedLine& p, bool german) {
       note = Note(Fill(TextIn(Text::NotANumber, german),
                        {{"text", text}, {"why", TextIn(WhyNotANumber(text), german)}}),
                   suggestion);
-    }
-    if (!note && count > form.reads) {
-      ParsedLine cut = p;
-      for (int i = form.reads; i < 4; ++i) ArgText(cut, i).clear();
-      note = Note(
-          Fill(TextIn(Text::NotRead, german), {{"kw", kw},
-                                               {"takes", WordsOf(*command, Word::Takes, german)},
-                                               {"text", ArgText(p, form.reads)}}),
-          Fill(TextIn(Text::Write, german), {{"form", std::string(kw) + Arguments(cut)}}));
     }
     if (!note && count == 0) {
       const std::string_view own = WordsOf(*command, Word::Bare, german);
