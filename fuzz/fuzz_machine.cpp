@@ -39,6 +39,16 @@ void CheckInvariants(const HeadlessMachine& m) {
           "program clock interval outside 10..20000 ms");
   for (TimerId id : {TimerId::Timer1, TimerId::Timer3})
     require(c.Interval(id) >= 1 && c.Interval(id) <= 50, "step interval outside 1..50 ms");
+  // Every report has its reason, and nothing else has one.
+  const MemoryPanel& p = m.panel;
+  for (const LineNote& note : p.error_details)
+    require(!note.reason.empty(), "a report without a reason");
+  for (const LineNote& note : p.warnings) require(!note.reason.empty(), "a hint without a reason");
+  if (p.messages_left_out == 0 && p.errors_left_out == 0 && p.error_details_left_out == 0) {
+    std::size_t reports = p.errors.size();
+    for (const MessageBox& box : p.messages) reports += box.error_report ? 0 : 1;
+    require(p.error_details.size() == reports, "reasons and reports differ in number");
+  }
   require(m.panel.ButtonEnabled(Button::B_Start) != c.Active(TimerId::Timer2) ||
               (m.session.DirectMode() && !c.Active(TimerId::Timer2)),
           "Start enabled while the program clock runs, or disabled while it does not");

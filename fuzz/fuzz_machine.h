@@ -68,16 +68,18 @@ std::uint64_t Hash(std::string_view input);
 std::vector<std::string_view> Lines(std::string_view input);
 
 // Runs `run` on a fresh machine, and for every fourth input (picked by its
-// bytes, so a replay picks the same) a second time, failing when the two
-// outcomes differ: a run depends on nothing but its input. The second run
-// adds no coverage, so checking each input would halve the pace for little.
+// bytes, so a replay picks the same) a second time with hints on, failing
+// when the two outcomes differ: a run depends on nothing but its input, and
+// hints never change it. The second run adds little coverage, so checking
+// each input would halve the pace for little.
 template <class Run>
 void RunTwiceAlike(FuzzMachine& machine, std::string_view input, Run&& run) {
   static Snapshot first, second;
   run(machine.Fresh());
   if (Hash(input) % 4 != 0) return;
   first.Take(machine.Machine());
-  run(machine.Fresh());
+  machine.Fresh().session.SetHints(true);
+  run(machine.Machine());
   second.Take(machine.Machine());
   const std::string difference = first.Difference(second);
   if (!difference.empty()) Fail("a second run of the same input differs: " + difference);

@@ -76,7 +76,9 @@ TEST_F(ZeichnixRunTest, ReportsTheFinalStateAsOneJsonObject) {
       "\"listColor\":16777215,\"ledX\":\"X   0\",\"ledY\":\"Y   0\",\"ledR\":\"R  90\","
       "\"ledW\":\"AUS\",\"ledB\":\"ENDE                \",\"ledL\":\"         "
       "7\",\"indicators\":\"NRP\",\"errors\":[6],\"errorsLeftOut\":0,\"messages\":[],"
-      "\"messagesLeftOut\":0,\"variables\":{\"7\":-6},"
+      "\"messagesLeftOut\":0,\"errorDetails\":[{\"line\":6,\"reason\":\"\xE2\x80\x9Exyz"
+      "\xE2\x80\x9C ist kein Befehl.\",\"suggestion\":\"Meintest du vz (Tempo)?\"}],"
+      "\"warnings\":[],\"variables\":{\"7\":-6},"
       // Eleven lines at one a second, the wait of 0.2 s ending before the
       // next tick, and the tick that finds the end.
       "\"virtualMs\":12000,\"linesRun\":11}\n";
@@ -95,6 +97,39 @@ TEST_F(ZeichnixRunTest, DirectLinesFromStandardInput) {
   EXPECT_NE(r.out.find("\"variables\":{\"2\":5}"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"virtualMs\":300,\"linesRun\":5}"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"ledR\":\"D  90\""), std::string::npos) << r.out;
+}
+
+// Each report with its reason and, where one can be told, its suggestion;
+// the hints apart. A direct-mode line is named by its place in the input.
+TEST_F(ZeichnixRunTest, ReasonsAndHintsBesideTheReports) {
+  struct Case {
+    std::string args;
+    std::string input;
+    std::string expected;
+  } cases[] = {
+      {"", "vww 100\r\nvw 10,5\r\nwf 300 0 0\r\n",
+       "\"errorDetails\":[{\"line\":1,\"reason\":\"\xE2\x80\x9Evww\xE2\x80\x9C ist kein Befehl.\","
+       "\"suggestion\":\"Meintest du vw (vorw\xC3\xA4rts)?\"},{\"line\":3,\"reason\":\"300 ist zu "
+       "gro\xC3\x9F: wf nimmt f\xC3\xBCr Rot nur 0 bis 255.\",\"suggestion\":\"Schreib: wf 255 0 "
+       "0\"}],\"warnings\":[{\"line\":2,\"reason\":\"\xE2\x80\x9E"
+       "10,5\xE2\x80\x9C ist keine Zahl "
+       "(Zahlen haben hier kein Komma) und z\xC3\xA4hlt als 0.\"}],"},
+      {"--english --direct", "kr\n---\nfw100\n",
+       "\"errorDetails\":[{\"line\":2,\"reason\":\"--- ends a repeat, but none is open: rp is "
+       "missing before it.\",\"suggestion\":\"Write before the lines that are to repeat: rp "
+       "4\"},{\"line\":3,\"reason\":\"\xE2\x80\x9C"
+       "fw100\xE2\x80\x9D is not a command: put a space "
+       "between the command and the number.\",\"suggestion\":\"Write: fw 100\"}],"
+       "\"warnings\":[{\"line\":1,\"reason\":\"kr without a radius only draws a dot, and only "
+       "with the tool on.\"}],"},
+  };
+  for (const Case& c : cases) {
+    const std::string input = Write("in.prg", c.input);
+    const Result r =
+        Run(c.args + (c.args.find("--direct") != std::string::npos ? " < " : " ") + input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+  }
 }
 
 TEST_F(ZeichnixRunTest, TheAccessCodeIsASetting) {

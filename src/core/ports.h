@@ -31,6 +31,15 @@ struct StatusValues {
 
 enum class Button { B_Start, B_Stop };
 
+// Why a reported line is faulty, or a hint about a silent mistake in a line
+// that is not reported. Windows-1252 texts in the interface language.
+struct LineNote {
+  std::int32_t line = 0;  // the number the report lists (CurrentLine)
+  bool hint = false;      // a hint never comes with a report
+  std::string reason;
+  std::string suggestion;  // empty where none can be told
+};
+
 // The most characters E_Direktmode holds, in both faces: the desktop field's
 // own default. Longer pasted text is cut to it.
 inline constexpr int kEntryMaxLength = 32767;
@@ -74,6 +83,9 @@ class Panel {
   virtual void ShowLanguage(bool german) = 0;
   virtual void SetButtonEnabled(Button button, bool enabled) = 0;
   virtual bool ButtonEnabled(Button button) const = 0;
+  // Comes just before the report it explains (the entry of LB_Fehler or the
+  // message box), or alone for a hint. A face may show it or not.
+  virtual void ExplainLine(const LineNote& note) { static_cast<void>(note); }
   virtual void AppendError(const std::string& entry) = 0;  // LB_Fehler
   virtual void ClearErrors() = 0;
   virtual std::optional<std::string> SelectedErrorEntry() const = 0;

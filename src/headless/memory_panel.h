@@ -2,9 +2,11 @@
 #pragma once
 // The window's controls as plain fields, for the batch runner and the tests.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -102,22 +104,41 @@ class MemoryPanel : public Panel {
   bool ButtonEnabled(Button button) const override {
     return buttons[static_cast<std::size_t>(button)];
   }
+  void ExplainLine(const LineNote& note) override {
+    if (!note.hint) {
+      reason_ = note;
+      return;
+    }
+    if (warnings.size() < record_limit)
+      warnings.push_back(note);
+    else
+      ++warnings_left_out;
+  }
   void AppendError(const std::string& entry) override {
     if (errors.size() < record_limit)
       errors.push_back(entry);
     else
       ++errors_left_out;
+    KeepReason(false);
   }
   void ClearErrors() override {
     errors.clear();
     errors_left_out = 0;
+    // The reasons of the message boxes stay, as the boxes' record does.
+    std::erase_if(error_details, [](const ReportDetail& d) { return !d.with_box; });
+    error_details_left_out = 0;
+    warnings.clear();
+    warnings_left_out = 0;
     selected_error = -1;
   }
   std::optional<std::string> SelectedErrorEntry() const override {
     if (selected_error < 0 || selected_error >= static_cast<int>(errors.size())) return {};
     return errors[static_cast<std::size_t>(selected_error)];
   }
-  void ShowMessage(const std::string& text) override { Record({text, false}); }
+  void ShowMessage(const std::string& text) override {
+    Record({text, false});
+    KeepReason(true);
+  }
   void ShowErrorReport(const std::string& text) override { Record({text, true}); }
 
   const std::string& Text(Display display) const { return displays[display]; }
@@ -137,19 +158,38 @@ class MemoryPanel : public Panel {
   std::vector<std::string> errors;
   int selected_error = -1;
   std::vector<MessageBox> messages;
+  // Why each report was made (an entry of `errors` or a message box), in
+  // their order, and the hints about lines that were not reported.
+  struct ReportDetail : LineNote {
+    bool with_box = false;  // the reason of a message box, not of an entry of `errors`
+  };
+  std::vector<ReportDetail> error_details;
+  std::vector<LineNote> warnings;
   // The error list and the message boxes keep at most this many entries
   // each and count the ones they leave out, so an endless run stays small.
   std::size_t record_limit = std::numeric_limits<std::size_t>::max();
   std::size_t errors_left_out = 0;
   std::size_t messages_left_out = 0;
+  std::size_t error_details_left_out = 0;
+  std::size_t warnings_left_out = 0;
 
  private:
+  void KeepReason(bool with_box) {
+    if (!reason_) return;
+    if (error_details.size() < record_limit)
+      error_details.push_back({*reason_, with_box});
+    else
+      ++error_details_left_out;
+    reason_.reset();
+  }
   void Record(MessageBox box) {
     if (messages.size() < record_limit)
       messages.push_back(std::move(box));
     else
       ++messages_left_out;
   }
+
+  std::optional<LineNote> reason_;  // of the report that comes next
 };
 
 }  // namespace zx

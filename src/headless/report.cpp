@@ -7,6 +7,28 @@
 
 namespace zx {
 
+namespace {
+
+// "errorDetails", one per report in its order, and "warnings", the hints.
+void AppendNotes(std::ostringstream& json, const MemoryPanel& p) {
+  auto notes = [&](const char* name, const auto& list, bool suggestions) {
+    json << ",\"" << name << "\":[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const LineNote& note = list[i];
+      json << (i ? "," : "") << "{\"line\":" << note.line
+           << ",\"reason\":" << JsonString(note.reason);
+      if (suggestions && !note.suggestion.empty())
+        json << ",\"suggestion\":" << JsonString(note.suggestion);
+      json << "}";
+    }
+    json << "]";
+  };
+  notes("errorDetails", p.error_details, true);
+  notes("warnings", p.warnings, false);
+}
+
+}  // namespace
+
 std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms,
                    const ReportQuestions& questions) {
   const Session& e = m.session;
@@ -31,7 +53,9 @@ std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms,
   json << "],\"errorsLeftOut\":" << p.errors_left_out << ",\"messages\":[";
   for (std::size_t i = 0; i < p.messages.size(); ++i)
     json << (i ? "," : "") << JsonString(p.messages[i].text);
-  json << "],\"messagesLeftOut\":" << p.messages_left_out << ",\"variables\":{";
+  json << "],\"messagesLeftOut\":" << p.messages_left_out;
+  AppendNotes(json, p);
+  json << ",\"variables\":{";
   bool first = true;
   for (int n = 1; n <= kVariableCount; ++n) {
     if (e.Variable(n) == 0) continue;

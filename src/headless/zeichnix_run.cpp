@@ -245,6 +245,7 @@ Outcome RunDirect(HeadlessMachine& m, std::int64_t limit, const Deadline& deadli
                   bool interactive, int& input_error) {
   LineReader input(STDIN_FILENO);
   std::string line;
+  std::int32_t entered = 0;
   for (;;) {
     const Got got = input.Next(deadline, line);
     if (got == Got::End) return Outcome::Ended;
@@ -253,7 +254,15 @@ Outcome RunDirect(HeadlessMachine& m, std::int64_t limit, const Deadline& deadli
       input_error = errno;
       return Outcome::InputFailed;
     }
+    // The reasons and hints of a direct-mode line name it by its place in the input.
+    const std::size_t details = m.panel.error_details.size();
+    const std::size_t warnings = m.panel.warnings.size();
+    ++entered;
     m.EnterLine(line);
+    for (std::size_t i = details; i < m.panel.error_details.size(); ++i)
+      m.panel.error_details[i].line = entered;
+    for (std::size_t i = warnings; i < m.panel.warnings.size(); ++i)
+      m.panel.warnings[i].line = entered;
     if (!m.RunUntilEntryReady(limit - m.clock.Now()))
       return deadline.Passed() ? Outcome::RealLimit : Outcome::VirtualLimit;
     if (deadline.Passed()) return Outcome::RealLimit;
@@ -264,6 +273,11 @@ Outcome RunDirect(HeadlessMachine& m, std::int64_t limit, const Deadline& deadli
                 << p.Text(Display::L_Speed) << p.Text(Display::L_DS) << p.Text(Display::L_Profi)
                 << "  " << Win1252ToUtf8(p.Text(Display::Led_B)) << '\n';
       for (const MessageBox& box : p.messages) std::cout << Win1252ToUtf8(box.text) << '\n';
+      for (std::size_t i = details; i < p.error_details.size(); ++i)
+        std::cout << "  " << Win1252ToUtf8(p.error_details[i].reason) << ' '
+                  << Win1252ToUtf8(p.error_details[i].suggestion) << '\n';
+      for (std::size_t i = warnings; i < p.warnings.size(); ++i)
+        std::cout << "  " << Win1252ToUtf8(p.warnings[i].reason) << '\n';
       m.panel.messages.clear();
     }
   }
@@ -307,6 +321,7 @@ int Main(int argc, char** argv) {
   m.interrupt = [&deadline] { return deadline.Passed(); };
   m.session.SetGermanUi(!options.english);
   if (options.line_at) m.session.KeepStrokeMap();
+  m.session.SetHints(true);
   m.StartUp();
   const std::int64_t limit = options.max_virtual_ms;
   Outcome outcome = Outcome::Ended;

@@ -14,7 +14,9 @@
 //                        the middle and the bottom of a LINES-line program;
 //   ui_measure whole LINES - a whole LINES-line program at bt 1;
 //   ui_measure typing LINES - one typed letter at the top, the middle and the
-//                        bottom of a LINES-line program, painting included;
+//                        bottom of a LINES-line program, painting included,
+//                        and the key that leaves a line just typed in, which
+//                        checks and marks the line;
 //   ui_measure start LINES - a click on Start, painting included;
 //   ui_measure procedure LINES [CALLS] - ticks that call a procedure whose
 //                        label stands below LINES lines, at bt 1;
@@ -369,6 +371,27 @@ int Typing(int lines) {
       QElapsedTimer clock;
       clock.start();
       QTest::keyClick(editor, i % 2 ? Qt::Key_Backspace : Qt::Key_X);
+      Settle();
+      ms.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    const Summary s = Summarize(ms);
+    std::printf("  %-6s: median %.3f ms, mean %.3f, max %.3f\n", where, s.median, s.mean, s.max);
+  }
+  // Leaving a line just typed in checks it: each line gets a wrong word and
+  // the key Down is timed, with the line's new mark painted.
+  std::printf("leaving a line just typed in (checked and marked, painting included):\n");
+  for (const auto& [where, line] :
+       {std::pair{"top", 0}, std::pair{"middle", lines / 2}, std::pair{"bottom", lines - 42}}) {
+    QTextCursor cursor(editor->document()->findBlockByNumber(line));
+    editor->setTextCursor(cursor);
+    Settle();
+    std::vector<double> ms;
+    for (int i = 0; i < 41; ++i) {
+      QTest::keyClick(editor, Qt::Key_X);
+      Settle();
+      QElapsedTimer clock;
+      clock.start();
+      QTest::keyClick(editor, Qt::Key_Down);
       Settle();
       ms.push_back(clock.nsecsElapsed() / 1e6);
     }

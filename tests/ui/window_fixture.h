@@ -45,12 +45,16 @@ class RecordingBoxes : public MessageBoxes {
   struct Shown {
     QString text;
     bool error_icon;
+    QString detail;  // the box's second line
   };
   struct Question {
     QString title, text;
   };
   void Show(QWidget*, const QString& text, bool error_icon) override {
-    shown.push_back({text, error_icon});
+    shown.push_back({text, error_icon, {}});
+  }
+  void ShowWithDetail(QWidget*, const QString& text, const QString& detail) override {
+    shown.push_back({text, false, detail});
   }
   bool AskYesNo(QWidget*, const QString& title, const QString& text) override {
     questions.push_back({title, text});

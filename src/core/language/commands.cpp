@@ -19,8 +19,16 @@ namespace zx {
 
 namespace {
 
-bool OutOf(std::int32_t value, std::int32_t low, std::int32_t high) {
-  return value < low || value > high;
+// The ranges the handlers check, which the table's rows tell the reasons.
+constexpr ValueRange kWidthRange{0, 850};
+constexpr ValueRange kColorRange{0, 255};
+constexpr ValueRange kCycleRange{1, 2000};
+constexpr ValueRange kLoopCountRange{2};
+constexpr ValueRange kVariableRange{1, kVariableCount};
+constexpr ValueRange kWaitRange{0, 20000};
+
+bool OutOf(std::int32_t value, ValueRange range) {
+  return !range.Holds(value);
 }
 
 // A rounded angle for StartArc. Beyond the 32-bit range whole turns are
@@ -53,11 +61,11 @@ struct CommandHandlers {
   static void PenUp(Session& e, const ParsedLine&) { e.machine_.SwitchToolOff(); }
   static void PenDown(Session& e, const ParsedLine&) { e.machine_.SwitchToolOn(); }
   static void PenWidth(Session& e, const ParsedLine& p) {
-    Fault(e, OutOf(p.Arg1, 0, 850));
+    Fault(e, OutOf(p.Arg1, kWidthRange));
     e.machine_.SetToolWidth(p.Arg1);
   }
   static bool BadColor(const ParsedLine& p) {
-    return OutOf(p.Arg1, 0, 255) || OutOf(p.Arg2, 0, 255) || OutOf(p.Arg3, 0, 255);
+    return OutOf(p.Arg1, kColorRange) || OutOf(p.Arg2, kColorRange) || OutOf(p.Arg3, kColorRange);
   }
   static void PenColor(Session& e, const ParsedLine& p) {
     Fault(e, BadColor(p));
@@ -74,7 +82,7 @@ struct CommandHandlers {
     e.UpdateStatusDisplay();
   }
   static void CycleTime(Session& e, const ParsedLine& p) {
-    Fault(e, OutOf(p.Arg1, 1, 2000));
+    Fault(e, OutOf(p.Arg1, kCycleRange));
     e.SetCycleTime(p.Arg1);
   }
   static void Rate(Session& e, const ParsedLine& p) { e.machine_.SetSpeed(p.Arg1); }
@@ -93,7 +101,7 @@ struct CommandHandlers {
   // --- Loops, procedures, variables, waiting.
 
   static void Repeat(Session& e, const ParsedLine& p) {
-    Fault(e, p.Arg1 < 2);
+    Fault(e, OutOf(p.Arg1, kLoopCountRange));
     if (p.Arg1 <= 1) return;
     if (e.loop_stack_.Full()) {
       e.FlowControlStop(MachineText::RepeatTooDeep);
@@ -150,21 +158,21 @@ struct CommandHandlers {
     e.call_stack_.Pop();
   }
   static void SetVariable(Session& e, const ParsedLine& p) {
-    Fault(e, OutOf(p.Arg1, 1, kVariableCount));
+    Fault(e, OutOf(p.Arg1, kVariableRange));
     if (e.status_.Faulty) return;
     const auto index = static_cast<std::size_t>(p.Arg1 - 1);
     e.variables_[index] = p.Arg2;
     e.VariableChanged(index);
   }
   static void AddToVariable(Session& e, const ParsedLine& p) {
-    Fault(e, OutOf(p.Arg1, 1, kVariableCount));
+    Fault(e, OutOf(p.Arg1, kVariableRange));
     if (e.status_.Faulty) return;
     const auto index = static_cast<std::size_t>(p.Arg1 - 1);
     e.variables_[index] = WrapAdd(e.variables_[index], p.Arg2);
     e.VariableChanged(index);
   }
   static void Wait(Session& e, const ParsedLine& p) {
-    Fault(e, OutOf(p.Arg1, 0, 20000));
+    Fault(e, OutOf(p.Arg1, kWaitRange));
     if (!e.status_.Faulty) e.StartWait(p.Arg1);
   }
 
@@ -261,53 +269,85 @@ constexpr ArgumentShape kTwoOrMore{2, 4};
 constexpr ArgumentShape kThreeOrMore{3, 4};
 constexpr ArgumentShape kAny{0, 4};
 
+// A right line's arguments and how many of them the command reads.
+constexpr CommandForm Numbers(std::string_view example, int reads) {
+  CommandForm form;
+  form.example = example;
+  form.reads = reads;
+  return form;
+}
+// The same, the first `checked` of them in `range`.
+constexpr CommandForm Checked(std::string_view example, int reads, int checked, ValueRange range) {
+  CommandForm form = Numbers(example, reads);
+  form.checked = checked;
+  form.range = range;
+  return form;
+}
+// A word ("s", "l", a code) whose absence means something too.
+constexpr CommandForm Words(std::string_view example) {
+  CommandForm form = Numbers(example, 1);
+  form.words = true;
+  form.bare_means = true;
+  return form;
+}
+constexpr CommandForm MeansBare(CommandForm form) {
+  form.bare_means = true;
+  return form;
+}
+constexpr CommandForm Label(std::string_view example) {
+  CommandForm form = Numbers(example, 1);
+  form.words = true;
+  form.finds_label = true;
+  return form;
+}
+
 // In the order of the keyword lists, which "eng" and "deu" search from the
 // front for the first keyword holding a word.
 constexpr Command kCommands[] = {
-    {"+++", "+++", kNone, &H::ProcedureEnd},
-    {"---", "---", kNone, &H::LoopEnd},
-    {"neu", "new", kUpTo1, &H::New},
-    {"lb", "ep", kNone, &H::ErasePicture},
-    {"wa", "pu", kNone, &H::PenUp},
-    {"we", "pd", kNone, &H::PenDown},
-    {"wb", "pw", kUpTo1, &H::PenWidth},
-    {"wf", "pc", kThreeOrMore, &H::PenColor},
-    {"hf", "bc", kThreeOrMore, &H::BackgroundColor},
-    {"fl", "fl", kTwoOrMore, &H::Fill},
-    {"ds", "rs", kUpTo1, &H::RotationSense},
-    {"bt", "cc", kUpTo1, &H::CycleTime},
-    {"vz", "rt", kUpTo1, &H::Rate},
-    {"eng", "eng", kNone, &H::English},
-    {"deu", "deu", kNone, &H::German},
-    {"gb", "uc", kNone, &H::UpperCase},
-    {"kb", "lc", kNone, &H::LowerCase},
-    {"wh", "rp", kUpTo1, &H::Repeat},
-    {"pr", "pr", kOne, &H::Procedure},
-    {"va", "va", kUpTo2, &H::SetVariable},
-    {"vu", "vr", kTwo, &H::AddToVariable},
-    {"wt", "wt", kUpTo1, &H::Wait},
-    {"fa", "gt", kTwoOrMore, &H::MoveTo},
-    {"fax", "gtx", kUpTo1, &H::MoveToX},
-    {"fay", "gty", kUpTo1, &H::MoveToY},
-    {"ri", "di", kUpTo1, &H::Direction},
-    {"kr", "ci", kAny, &H::Circle},
-    {"sa", "sa", kTwoOrMore, &H::Place},
-    {"sax", "sax", kUpTo1, &H::PlaceX},
-    {"say", "say", kUpTo1, &H::PlaceY},
-    {"fu", "go", kTwoOrMore, &H::MoveBy},
-    {"fux", "gox", kUpTo1, &H::MoveByX},
-    {"fuy", "goy", kUpTo1, &H::MoveByY},
-    {"dl", "tl", kUpTo1, &H::TurnLeft},
-    {"dr", "tr", kUpTo1, &H::TurnRight},
-    {"vw", "fw", kUpTo1, &H::Forward},
-    {"rw", "bw", kUpTo1, &H::Backward},
-    {"br", "br", kTwoOrMore, &H::ArcRight},
-    {"bl", "bl", kTwoOrMore, &H::ArcLeft},
-    {"su", "sr", kTwoOrMore, &H::Shift},
-    {"sux", "srx", kUpTo1, &H::ShiftX},
-    {"suy", "sry", kUpTo1, &H::ShiftY},
-    {"autor", "author", kNone, &H::Author, false},
-    {"profi", "profi", kUpTo1, &H::Profi, false},
+    {"+++", "+++", kNone, &H::ProcedureEnd, {}},
+    {"---", "---", kNone, &H::LoopEnd, {}},
+    {"neu", "new", kUpTo1, &H::New, Words("")},
+    {"lb", "ep", kNone, &H::ErasePicture, {}},
+    {"wa", "pu", kNone, &H::PenUp, {}},
+    {"we", "pd", kNone, &H::PenDown, {}},
+    {"wb", "pw", kUpTo1, &H::PenWidth, Checked("3", 1, 1, kWidthRange)},
+    {"wf", "pc", kThreeOrMore, &H::PenColor, Checked("255 0 0", 3, 3, kColorRange)},
+    {"hf", "bc", kThreeOrMore, &H::BackgroundColor, Checked("255 255 0", 3, 3, kColorRange)},
+    {"fl", "fl", kTwoOrMore, &H::Fill, Numbers("400 300", 2)},
+    {"ds", "rs", kUpTo1, &H::RotationSense, Words("l")},
+    {"bt", "cc", kUpTo1, &H::CycleTime, Checked("10", 1, 1, kCycleRange)},
+    {"vz", "rt", kUpTo1, &H::Rate, MeansBare(Numbers("5", 1))},
+    {"eng", "eng", kNone, &H::English, {}},
+    {"deu", "deu", kNone, &H::German, {}},
+    {"gb", "uc", kNone, &H::UpperCase, {}},
+    {"kb", "lc", kNone, &H::LowerCase, {}},
+    {"wh", "rp", kUpTo1, &H::Repeat, Checked("4", 1, 1, kLoopCountRange)},
+    {"pr", "pr", kOne, &H::Procedure, Label("haus")},
+    {"va", "va", kUpTo2, &H::SetVariable, Checked("1 50", 2, 1, kVariableRange)},
+    {"vu", "vr", kTwo, &H::AddToVariable, Checked("1 10", 2, 1, kVariableRange)},
+    {"wt", "wt", kUpTo1, &H::Wait, Checked("10", 1, 1, kWaitRange)},
+    {"fa", "gt", kTwoOrMore, &H::MoveTo, Numbers("400 300", 2)},
+    {"fax", "gtx", kUpTo1, &H::MoveToX, Numbers("400", 1)},
+    {"fay", "gty", kUpTo1, &H::MoveToY, Numbers("300", 1)},
+    {"ri", "di", kUpTo1, &H::Direction, Numbers("90", 1)},
+    {"kr", "ci", kAny, &H::Circle, Numbers("100", 4)},
+    {"sa", "sa", kTwoOrMore, &H::Place, Numbers("400 300", 2)},
+    {"sax", "sax", kUpTo1, &H::PlaceX, Numbers("400", 1)},
+    {"say", "say", kUpTo1, &H::PlaceY, Numbers("300", 1)},
+    {"fu", "go", kTwoOrMore, &H::MoveBy, Numbers("50 -20", 2)},
+    {"fux", "gox", kUpTo1, &H::MoveByX, Numbers("50", 1)},
+    {"fuy", "goy", kUpTo1, &H::MoveByY, Numbers("-20", 1)},
+    {"dl", "tl", kUpTo1, &H::TurnLeft, Numbers("90", 1)},
+    {"dr", "tr", kUpTo1, &H::TurnRight, Numbers("90", 1)},
+    {"vw", "fw", kUpTo1, &H::Forward, Numbers("100", 1)},
+    {"rw", "bw", kUpTo1, &H::Backward, Numbers("100", 1)},
+    {"br", "br", kTwoOrMore, &H::ArcRight, Numbers("50 90", 2)},
+    {"bl", "bl", kTwoOrMore, &H::ArcLeft, Numbers("50 90", 2)},
+    {"su", "sr", kTwoOrMore, &H::Shift, Numbers("10 -5", 2)},
+    {"sux", "srx", kUpTo1, &H::ShiftX, Numbers("10", 1)},
+    {"suy", "sry", kUpTo1, &H::ShiftY, Numbers("-5", 1)},
+    {"autor", "author", kNone, &H::Author, {}, false},
+    {"profi", "profi", kUpTo1, &H::Profi, Words(""), false},
 };
 
 // A word of up to seven characters as one number: its bytes and its length.

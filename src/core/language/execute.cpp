@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/language/reasons.h"
 #include "core/session/session.h"
 
 namespace zx {
@@ -75,6 +76,7 @@ Session::DecodedLine& Session::Decode(std::string_view line_text) {
   SplitLine(line_text, p);
   line->command = FindCommand(p.CommandWord);
   line->comment = IsCommentWord(p.CommandWord);
+  line->may_hint = MayHint(p);
   const std::string* texts[] = {&p.ArgText1, &p.ArgText2, &p.ArgText3, &p.ArgText4};
   for (std::size_t i = 0; i < 4; ++i) {
     const std::string& text = *texts[i];
@@ -141,10 +143,20 @@ void Session::ExecuteLine(std::string_view line_text) {
   }
 
   UpdateStatusDisplay();
-  if (status_.Faulty || !status_.Recognized) ReportFaultyLine(line_number);
+  if (status_.Faulty || !status_.Recognized) {
+    ReportFaultyLine(line_number, p);
+  } else if (hints_ && line.may_hint) {
+    if (std::optional<LineNote> hint = HintFor(p, german_ui_)) {
+      hint->line = line_number;
+      panel_.ExplainLine(*hint);
+    }
+  }
 }
 
-void Session::ReportFaultyLine(std::int32_t line_number) {
+void Session::ReportFaultyLine(std::int32_t line_number, const ParsedLine& line) {
+  LineNote note = ExplainFaultyLine(line, german_ui_);
+  note.line = line_number;
+  panel_.ExplainLine(note);
   if (direct_mode_)
     panel_.ShowMessage(std::string(MachineTextIn(MachineText::FaultyInput, german_ui_)));
   else

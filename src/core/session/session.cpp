@@ -22,6 +22,7 @@ void Session::Restart() {
   german_ui_ = true;
   direct_mode_ = false;
   professional_mode_ = false;
+  hints_ = false;
   english_keywords_ = {};
   german_keywords_ = {};
   lines_run_ = 0;

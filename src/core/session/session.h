@@ -129,6 +129,9 @@ class Session : private MachineEvents {
   void B_StopClick();
   void RE_ProgrammKeyPress(int key);  // any key that types a character
   void LB_FehlerDblClick();
+  // Hints about silent mistakes go to the panel (ExplainLine) while on; they
+  // never change what runs. Off in a new session.
+  void SetHints(bool on) { hints_ = on; }
   // Runs one line as the handlers do, catching the conversion error.
   void RunLineGuarded(std::string_view line);
 
@@ -272,6 +275,7 @@ class Session : private MachineEvents {
     ParsedLine parsed;
     const Command* command = nullptr;
     bool comment = false;
+    bool may_hint = false;  // the text alone may earn a hint
     std::array<Argument, 4> kinds{};
     std::array<std::int32_t, 4> values{};  // the number, or the variable's number
   };
@@ -279,7 +283,7 @@ class Session : private MachineEvents {
   // Arg1 to Arg4 of the line from its argument texts and the variables.
   void ConvertArguments(DecodedLine& line);
   std::int32_t ConvertArgument(const DecodedLine& line, std::size_t i, const std::string& text);
-  void ReportFaultyLine(std::int32_t line_number);
+  void ReportFaultyLine(std::int32_t line_number, const ParsedLine& line);
   // A run begins (Start, F10, Ctrl+F10 when idle).
   void BeginRun();
   // Runs the next program line, as a tick of the program clock does once the
@@ -324,6 +328,7 @@ class Session : private MachineEvents {
   bool german_ui_ = true;
   bool direct_mode_ = false;  // RB_D rather than RB_P
   bool professional_mode_ = false;
+  bool hints_ = false;
   std::string_view english_keywords_;
   std::string_view german_keywords_;
   std::int64_t lines_run_ = 0;

@@ -15,6 +15,11 @@ class MessageBoxes {
   // A modal box with an OK button, titled with the application title, with
   // an error icon for the general error report.
   virtual void Show(QWidget* parent, const QString& text, bool error_icon) = 0;
+  // The plain box with `detail` below its text, a second and smaller line.
+  virtual void ShowWithDetail(QWidget* parent, const QString& text, const QString& detail) {
+    static_cast<void>(detail);
+    Show(parent, text, false);
+  }
   // A modal question with a question icon and Yes (the default) and No;
   // true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
@@ -26,6 +31,7 @@ class MessageBoxes {
 class QtMessageBoxes : public MessageBoxes {
  public:
   void Show(QWidget* parent, const QString& text, bool error_icon) override;
+  void ShowWithDetail(QWidget* parent, const QString& text, const QString& detail) override;
   bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
 };
 

@@ -7,6 +7,7 @@
 
 #include "formats/cp1252.h"
 #include "ui/desktop/message_boxes.h"
+#include "ui/features/line_notes.h"
 #include "ui/ports/qt_text.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/direct_entry.h"
@@ -85,8 +86,17 @@ bool QtPanel::ButtonEnabled(Button button) const {
   return ButtonOf(button)->isEnabled();
 }
 
+void QtPanel::ExplainLine(const LineNote& note) {
+  if (!note.hint) {
+    reason_ = note;
+    return;
+  }
+  if (c_.show_hint) c_.show_hint(note);
+}
+
 void QtPanel::AppendError(const std::string& entry) {
-  c_.error_list->Append(ToQString(Win1252ToUtf16(entry)));
+  c_.error_list->Append(ToQString(Win1252ToUtf16(entry)), reason_ ? NoteText(*reason_) : QString());
+  reason_.reset();
 }
 
 void QtPanel::ClearErrors() {
@@ -100,7 +110,12 @@ std::optional<std::string> QtPanel::SelectedErrorEntry() const {
 }
 
 void QtPanel::ShowMessage(const std::string& text) {
-  boxes_.Show(c_.window, ToQString(Win1252ToUtf16(text)), false);
+  const QString shown = ToQString(Win1252ToUtf16(text));
+  if (reason_)
+    boxes_.ShowWithDetail(c_.window, shown, NoteText(*reason_));
+  else
+    boxes_.Show(c_.window, shown, false);
+  reason_.reset();
 }
 
 void QtPanel::ShowErrorReport(const std::string& text) {

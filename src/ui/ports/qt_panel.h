@@ -33,6 +33,8 @@ struct PanelControls {
   QPushButton* start = nullptr;
   QPushButton* stop = nullptr;
   QWidget* window = nullptr;  // parent of the message boxes
+  // A hint of a line that ran without a report.
+  std::function<void(const LineNote& hint)> show_hint;
 };
 
 // Sets a widget's background in every state, enabled or not.
@@ -54,6 +56,7 @@ class QtPanel : public Panel {
   void ShowLanguage(bool german) override;
   void SetButtonEnabled(Button button, bool enabled) override;
   bool ButtonEnabled(Button button) const override;
+  void ExplainLine(const LineNote& note) override;
   void AppendError(const std::string& entry) override;
   void ClearErrors() override;
   std::optional<std::string> SelectedErrorEntry() const override;
@@ -65,6 +68,9 @@ class QtPanel : public Panel {
 
   const PanelControls& c_;
   MessageBoxes& boxes_;
+  // The reason of the report that comes next: the entry's tooltip, or the
+  // box's second line.
+  std::optional<LineNote> reason_;
 };
 
 }  // namespace zx::ui

@@ -34,9 +34,15 @@ ErrorList::ErrorList(QWidget* parent) : QListWidget(parent) {
   verticalScrollBar()->setStyle(style);
 }
 
-void ErrorList::Append(const QString& entry) {
+void ErrorList::Append(const QString& entry, const QString& reason) {
   auto* item = new QListWidgetItem(entry, this);
   item->setSizeHint(QSize(0, kItemHeight));
+  if (!reason.isEmpty()) item->setToolTip(reason);
+}
+
+QString ErrorList::SelectedReason() const {
+  const QList<QListWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? QString() : selected.front()->toolTip();
 }
 
 void ErrorList::mouseDoubleClickEvent(QMouseEvent* event) {

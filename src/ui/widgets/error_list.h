@@ -12,7 +12,10 @@ class ErrorList : public QListWidget {
  public:
   explicit ErrorList(QWidget* parent = nullptr);
 
-  void Append(const QString& entry);
+  // `reason`: why the line is faulty, shown on hover.
+  void Append(const QString& entry, const QString& reason = {});
+  // The reason of the selected entry, or an empty text.
+  QString SelectedReason() const;
   std::function<void()> on_double_click;
 
  protected:

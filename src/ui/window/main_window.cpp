@@ -21,6 +21,7 @@
 #include "ui/features/help_panel.h"
 #include "ui/features/help_viewer.h"
 #include "ui/features/language_switch.h"
+#include "ui/features/line_notes.h"
 #include "ui/features/picking.h"
 #include "ui/features/program_document.h"
 #include "ui/features/program_files.h"
@@ -210,6 +211,13 @@ void MainWindow::CreateFeatures(const WindowOptions& options) {
   drawing_ = std::make_unique<DrawingOutput>(this, I_Maschine, desktop_);
   picking_ =
       std::make_unique<Picking>(panel_, Picking::Controls{Led_X, Led_Y, RE_Programm, E_Direktmode});
+  notes_ = std::make_unique<LineNotes>(
+      LineNotes::Context{RE_Programm, E_Direktmode, [this] { return session_.GermanUi(); },
+                         [this] { return timers_.Active(TimerId::ProgramClock); }});
+  controls_.show_hint = [this](const LineNote& hint) {
+    notes_->TakeHint(hint, session_.DirectMode());
+  };
+  session_.SetHints(true);
 }
 
 void MainWindow::SetTabOrder() {
@@ -300,6 +308,7 @@ void MainWindow::ShowMode(bool direct_mode) {
 }
 
 void MainWindow::E_DirektmodeKeyDown(int key) {
+  if (key == 13) notes_->ForgetEntryHint();
   Forward([&] { session_.E_DirektmodeKeyDown(key); });
 }
 
@@ -308,6 +317,7 @@ void MainWindow::RE_ProgrammKeyPress(int key) {
 }
 
 void MainWindow::B_StartClick() {
+  notes_->ClearMarks();
   Forward([this] { session_.B_StartClick(); });
 }
 
@@ -317,6 +327,10 @@ void MainWindow::B_StopClick() {
 
 void MainWindow::LB_FehlerDblClick() {
   Forward([this] { session_.LB_FehlerDblClick(); });
+  // The reason beside the line the double click went to.
+  const QString reason = LB_Fehler->SelectedReason();
+  if (session_.DirectMode() || reason.isEmpty()) return;
+  notes_->ShowFault(LB_Fehler->selectedItems().front()->text().toInt(), reason);
 }
 
 void MainWindow::OnTimer(TimerId id) {

@@ -32,6 +32,7 @@ class ErrorList;
 class HelpPanel;
 class LanguageSwitch;
 class LedDisplay;
+class LineNotes;
 class Picking;
 class ProgramDocument;
 class ProgramEdit;
@@ -128,6 +129,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<HelpPanel> help_;
   std::unique_ptr<DrawingOutput> drawing_;
   std::unique_ptr<Picking> picking_;
+  std::unique_ptr<LineNotes> notes_;
 
   QString feedback_address_;
   QString homepage_host_;
