@@ -18,6 +18,7 @@
 #endif
 
 #include "core/machine/numeric.h"
+#include "core/machine/tool_path.h"
 
 namespace zx {
 
@@ -508,7 +509,7 @@ void PaintRow(Color* p, int from, int to, Color c) {
 // row, which is painted; each run of `target` in the rows above and below,
 // within the painted run, becomes a span of its own. A span is only checked
 // at its first pixel: a fill that reached any of it took the whole run.
-void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target) {
+void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<FillRun>* runs) {
   if (brush_ == target) return;  // painted pixels would still match: never ends
   if (PixelAt(x, y) != target) return;
   ForgetInkedRuns();
@@ -529,6 +530,7 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target) {
     while (l > 0 && line[l - 1] == target) --l;
     const int r = FindInRow(line, seed.x1 + 1, kWidth, target, false) - 1;
     PaintRow(line, l, r + 1, brush_);
+    if (runs) runs->push_back({seed.y, l, r});
     left = std::min(left, l);
     right = std::max(right, r);
     top = std::min(top, seed.y);
