@@ -93,10 +93,11 @@ std::string WriteSvg(const ToolPath& path, const SvgOptions& o) {
                " clip-path=\"url(#sheet)\" stroke=\"none\"");
   for (const PathEntry& e : entries) {
     if (e.kind != PathEntry::Kind::kFill || e.run_count == 0) continue;
-    // Outlined in its own colour by half a pixel: smoothed edges of a fill and
-    // of the stroke beside it would otherwise let the background show between them.
+    // Outlined in its own colour, one pixel wide: the smoothed edge of a
+    // stroke beside it may end up to a pixel short of the region's staircase,
+    // where the background would show through. Strokes lie on top of it.
     const std::string hex = HexColor(e.color);
-    svg += "    <path fill=\"" + hex + "\" stroke=\"" + hex + "\" stroke-width=\"1\" d=\"" +
+    svg += "    <path fill=\"" + hex + "\" stroke=\"" + hex + "\" stroke-width=\"2\" d=\"" +
            OutlineData(std::span(runs).subspan(e.first_run, e.run_count)) + "\"/>\n";
   }
   svg += "  </g>\n";

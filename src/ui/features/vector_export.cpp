@@ -67,6 +67,7 @@ void VectorExport::ExportGcode(const std::optional<QString>& program_file, bool 
   const QString path = AskPath(program_file, german, false);
   if (path.isEmpty()) return;
   GcodeOptions options = gcode_.Chosen();
+  options.profile = gcode_.chosen;
   options.german = german;
   if (path_.Overflowed()) {
     Write(path, {}, german);
