@@ -96,13 +96,16 @@ class Writer {
             Number(o_.mm_per_px, 4) + (de ? " mm/Pixel: " : " mm/pixel: ") +
             Number(kRight * o_.mm_per_px, 1) + " x " + Number(kBottom * o_.mm_per_px, 1) + " mm");
     Comment(de ? "Ursprung links unten, Y nach oben" : "origin at the bottom left, Y up");
-    Comment(de ? "Stiftbreiten des Programms zeichnet der Plotterstift: " +
-                     Number(o_.pen_width_mm) + " mm"
-               : "pen widths of the program are drawn with the plotter's " +
-                     Number(o_.pen_width_mm) + " mm pen");
+    const bool laser = o_.profile == GcodeProfile::kLaser;
+    const std::string width = Number(o_.pen_width_mm) + " mm";
+    Comment(
+        de ? (laser ? "Stiftbreiten des Programms zeichnet der Laser: " + width
+                    : "Stiftbreiten des Programms zeichnet der Plotterstift: " + width)
+           : (laser ? "pen widths of the program are drawn with the laser's " + width + " line"
+                    : "pen widths of the program are drawn with the plotter's " + width + " pen"));
     Comment(de ? "Kreise als G2/G3: hoechstens 0.71 Pixel neben dem Blatt"
                : "circles as G2/G3: within 0.71 pixels of the sheet");
-    if (o_.profile == GcodeProfile::kLaser)
+    if (laser)
       Comment(de ? "GRBL-Lasermodus muss an sein: $32=1" : "GRBL's laser mode must be on: $32=1");
     Block("G21", de ? "Millimeter" : "millimetres");
     Block("G90", de ? "absolut" : "absolute");
