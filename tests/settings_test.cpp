@@ -236,6 +236,48 @@ TEST_F(SettingsTest, TheLinkTargetsAreTrimmedText) {
   fs::remove(home + "/Zeichnix/Zeichnix.conf");
 }
 
+// The export's machine as the window's dialog keeps it (QSettings' own
+// numbers and truth values) and as a teacher writes it for every user: the
+// user's file first, then the system's, each value in its range or the
+// safe default.
+TEST_F(SettingsTest, TheExportMachinesAsBothProgramsReadThem) {
+  const std::string home = std::getenv("XDG_CONFIG_HOME");
+  const std::string system = std::getenv("ZEICHNIX_TEST_SYSTEM1");
+  fs::create_directories(system + "/Zeichnix");
+  std::ofstream(system + "/Zeichnix/Zeichnix.conf")
+      << "[gcode]\nprofile=z\nmmPerPixel=0.2\n[gcodeZ]\nzUp=12\nzDown=-0.5\nfeed=0\n"
+         "[gcodeLaser]\npower=400\n[svg]\nmarginMm=15\npageWidthMm=x\n";
+  {
+    QSettings user(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zeichnix"),
+                   QStringLiteral("Zeichnix"));
+    user.setValue(QStringLiteral("gcode/mmPerPixel"), 0.25);
+    user.setValue(QStringLiteral("gcode/hatch"), false);
+    user.setValue(QStringLiteral("gcode/filePerColor"), true);
+    user.setValue(QStringLiteral("gcodeZ/feed"), 750.5);
+    user.sync();
+    ASSERT_EQ(user.status(), QSettings::NoError);
+  }
+  std::ostringstream warnings;
+  const SettingsFiles files = ReadSettingsFiles(warnings, "zeichnix");
+  const GcodeOptions z = ReadGcodeSettings(files);
+  EXPECT_EQ(z.profile, GcodeProfile::kZ);
+  EXPECT_EQ(z.mm_per_px, 0.25);
+  EXPECT_FALSE(z.hatch);
+  EXPECT_TRUE(z.file_per_color);
+  EXPECT_EQ(z.feed, 750.5);
+  EXPECT_EQ(z.z_up, 12);
+  EXPECT_EQ(z.z_down, -0.5);
+  const GcodeProfile laser_profile = GcodeProfile::kLaser;
+  const GcodeOptions laser = ReadGcodeSettings(files, &laser_profile);
+  EXPECT_EQ(laser.laser_power, 400);
+  EXPECT_EQ(laser.feed, GcodeOptions().feed);  // feed=0 was the Z group's, and out of range
+  const SvgOptions svg = ReadSvgSettings(files);
+  EXPECT_EQ(svg.margin_mm, 15);
+  EXPECT_EQ(svg.page_width_mm, SvgOptions().page_width_mm);
+  fs::remove(home + "/Zeichnix/Zeichnix.conf");
+  fs::remove(system + "/Zeichnix/Zeichnix.conf");
+}
+
 }  // namespace
 }  // namespace zx
 

@@ -452,3 +452,52 @@ TEST_F(ZeichnixRunTest, InputAndOutputFailuresGiveTheirReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The export options: their values are checked, the settings choose the
+// machine unless the command line does, and a file that cannot be written
+// is reported with the system's reason.
+TEST_F(ZeichnixRunTest, ExportsSvgAndGcodeAsAsked) {
+  for (const char* usage : {"--gcode-profile plotter --gcode g x.prg", "--feed 0 --gcode g x.prg",
+                            "--mm-per-px -1 --gcode g x.prg", "--mm-per-px inf --gcode g x.prg",
+                            "--feed 100 x.prg", "--gcode-profile z x.prg", "--svg"}) {
+    EXPECT_EQ(Run(usage).status, 2) << usage;
+    EXPECT_NE(Err().find("usage:"), std::string::npos) << usage;
+  }
+
+  const std::string program = Write("p.prg", "we\r\nfa 100 100\r\nwf 255 0 0\r\nvw 50\r\n");
+  fs::create_directories(dir / "Zeichnix");
+  Write("Zeichnix/Zeichnix.conf",
+        "[gcode]\nprofile=laser\nfilePerColor=true\n[gcodeLaser]\npower=250\n[gcodeZ]\nzUp=7\n");
+  const std::string env =
+      "env XDG_CONFIG_HOME=" + dir.string() + " XDG_CONFIG_DIRS=" + dir.string() + " ";
+  const std::string base = (dir / "out.gcode").string();
+  Result r = Run(env + ZEICHNIX_RUN_PATH + " --gcode " + base + " " + program, false);
+  ASSERT_EQ(r.status, 0) << Err();
+  // One file per colour, in the order used, each for the laser of the settings.
+  const std::string first = Read((dir / "out-1-f0f000.gcode").string());
+  const std::string second = Read((dir / "out-2-ff0000.gcode").string());
+  EXPECT_NE(first.find("M4 S250 (Zeile 2: fa 100 100)"), std::string::npos) << first;
+  EXPECT_NE(second.find("G1 X"), std::string::npos) << second;
+  EXPECT_NE(second.find("(Zeile 4: vw 50)"), std::string::npos) << second;
+  EXPECT_FALSE(fs::exists(base));
+
+  // The command line's profile, scale and feed win over the settings.
+  r = Run(env + ZEICHNIX_RUN_PATH + " --english --gcode " + base +
+              " --gcode-profile z --mm-per-px 0.5 --feed 900 " + program,
+          false);
+  ASSERT_EQ(r.status, 0) << Err();
+  const std::string z = Read((dir / "out-1-f0f000.gcode").string());
+  EXPECT_NE(z.find("F900 (feed mm/min)"), std::string::npos) << z;
+  EXPECT_NE(z.find("G0 Z7 (start)"), std::string::npos) << z;
+  EXPECT_NE(z.find("G1 Z0 (line 2: fa 100 100)"), std::string::npos) << z;
+  EXPECT_NE(z.find("G1 X50 Y250 (line 2: fa 100 100)"), std::string::npos) << z;
+
+  const std::string missing = (dir / "missing" / "x.svg").string();
+  r = Run("--svg " + missing + " " + program);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Err(), "zeichnix-run: cannot write " + missing + ": No such file or directory\n");
+}
+
+}  // namespace

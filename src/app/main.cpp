@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -37,6 +38,22 @@ int Answer(const zx::CommandLine& line) {
   return -1;
 }
 
+// The G-code dialog's values into the user's settings file, where the
+// settings reader finds them at the next start.
+void RememberGcodeChoice(const zx::ui::GcodeChoice& choice) {
+  QSettings settings(QStringLiteral("Zeichnix"), QStringLiteral("Zeichnix"));
+  const zx::GcodeOptions& o = choice.profiles[static_cast<std::size_t>(choice.chosen)];
+  static const char* const kNames[] = {"servo", "z", "laser"};
+  settings.setValue(QStringLiteral("gcode/profile"),
+                    QLatin1String(kNames[static_cast<std::size_t>(choice.chosen)]));
+  settings.setValue(QStringLiteral("gcode/mmPerPixel"), o.mm_per_px);
+  settings.setValue(QStringLiteral("gcode/hatch"), o.hatch);
+  settings.setValue(QStringLiteral("gcode/hatchSpacingMm"), o.hatch_spacing_mm);
+  settings.setValue(QStringLiteral("gcode/filePerColor"), o.file_per_color);
+  settings.setValue(QLatin1String(zx::GcodeProfileGroup(choice.chosen)) + QStringLiteral("/feed"),
+                    o.feed);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -67,6 +84,13 @@ int main(int argc, char* argv[]) {
   options.feedback_address = QString::fromStdString(links.FeedbackAddress);
   options.homepage_host = QString::fromStdString(links.HomepageHost);
   options.start_file = QFile::decodeName(line.file.c_str());
+  options.svg = zx::ReadSvgSettings(settings);
+  for (zx::GcodeProfile profile :
+       {zx::GcodeProfile::kServo, zx::GcodeProfile::kZ, zx::GcodeProfile::kLaser})
+    options.gcode.profiles[static_cast<std::size_t>(profile)] =
+        zx::ReadGcodeSettings(settings, &profile);
+  options.gcode.chosen = zx::ReadGcodeSettings(settings).profile;
+  options.remember_gcode = RememberGcodeChoice;
   zx::ui::MainWindow window(options);
   window.show();
   return QApplication::exec();

@@ -22,7 +22,10 @@
 #include <vector>
 
 #include "app/licence.h"
+#include "formats/export_geometry.h"
 #include "formats/files.h"
+#include "formats/gcode_writer.h"
+#include "formats/svg_writer.h"
 #include "headless/headless_machine.h"
 #include "headless/json.h"
 #include "headless/report.h"
@@ -33,15 +36,19 @@ namespace zx {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zeichnix-run [--english] [--png FILE] [--program-out FILE] [--max-virtual-ms N]\n"
-    "                    [--max-seconds S] [--break LINE]... [--steps N] [--line-at X Y]\n"
-    "                    PROGRAM.prg\n"
-    "       zeichnix-run [--english] [--png FILE] [--max-virtual-ms N] [--max-seconds S] --direct\n"
-    "                    (direct-mode lines from standard input)\n"
+    "usage: zeichnix-run [--english] [--png FILE] [EXPORT] [--program-out FILE]\n"
+    "                    [--max-virtual-ms N] [--max-seconds S]\n"
+    "                    [--break LINE]... [--steps N] [--line-at X Y] PROGRAM.prg\n"
+    "       zeichnix-run [--english] [--png FILE] [EXPORT] [--max-virtual-ms N] [--max-seconds S]\n"
+    "                    --direct (direct-mode lines from standard input)\n"
     "       zeichnix-run --help | --version\n"
     "--break LINE pauses before program line LINE, --steps N after N program lines;\n"
     "the report then has \"paused\": true and \"nextLine\". --line-at X Y adds\n"
-    "\"lineAt\": the program line that painted pixel (X, Y) last, or null.\n";
+    "\"lineAt\": the program line that painted pixel (X, Y) last, or null.\n"
+    "EXPORT, the drawing as vector files (the page and the machine from the settings):\n"
+    "       --svg FILE     SVG, one layer per pen colour\n"
+    "       --gcode FILE   G-code for GRBL 1.1, with [--gcode-profile servo|z|laser]\n"
+    "                      [--mm-per-px S] [--feed F (mm/min)]\n";
 
 // Entries of the error list and message boxes kept for the report.
 constexpr std::size_t kRecordLimit = 1000;
@@ -54,6 +61,12 @@ struct Options {
   std::string png;
   std::string program_out;
   std::string program;
+  std::string svg;
+  std::string gcode;
+  bool has_profile = false;
+  GcodeProfile profile = GcodeProfile::kServo;
+  double mm_per_px = 0;  // 0: from the settings
+  double feed = 0;
   std::int64_t max_virtual_ms = 3'600'000;
   double max_seconds = 0;  // 0: no bound of real time
   std::vector<std::int32_t> breaks;
@@ -84,6 +97,20 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.direct = true;
     } else if (arg == "--png" && has_value) {
       options.png = argv[++i];
+    } else if (arg == "--svg" && has_value) {
+      options.svg = argv[++i];
+    } else if (arg == "--gcode" && has_value) {
+      options.gcode = argv[++i];
+    } else if (arg == "--gcode-profile" && has_value) {
+      if (!ParseGcodeProfile(argv[++i], options.profile)) return false;
+      options.has_profile = true;
+    } else if ((arg == "--mm-per-px" || arg == "--feed") && has_value) {
+      const char* value = argv[++i];
+      char* end = nullptr;
+      const double number = std::strtod(value, &end);
+      if (!StartsAsNumber(value) || *end != '\0' || !(number > 0) || !std::isfinite(number))
+        return false;
+      (arg == "--feed" ? options.feed : options.mm_per_px) = number;
     } else if (arg == "--program-out" && has_value) {
       options.program_out = argv[++i];
     } else if (arg == "--max-virtual-ms" && has_value) {
@@ -122,7 +149,52 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   if (options.direct == !options.program.empty()) return false;
   // Pauses belong to program runs.
   if (options.direct && (!options.breaks.empty() || options.steps >= 0)) return false;
+  if (options.gcode.empty() && (options.has_profile || options.mm_per_px > 0 || options.feed > 0))
+    return false;
   return !(options.direct && !options.program_out.empty());
+}
+
+// Writes the SVG and G-code files asked for; false after a failure, reported.
+bool WriteExports(const Options& options, HeadlessMachine& m, const SettingsFiles& settings) {
+  const ToolPath* path = m.session.machine().RecordedPath();
+  if (!path) return true;
+  bool ok = true;
+  auto write = [&](const std::string& file, const std::string& bytes) {
+    if (const std::string why = WriteFile(file, bytes); !why.empty()) {
+      std::cerr << "zeichnix-run: cannot write " << file << ": " << why << '\n';
+      ok = false;
+    }
+  };
+  auto too_long = [&](const std::string& file) {
+    if (!path->Overflowed()) return false;
+    std::cerr << "zeichnix-run: cannot write " << file << ": " << TooLongToExport(false) << '\n';
+    ok = false;
+    return true;
+  };
+  if (!options.svg.empty() && !too_long(options.svg)) {
+    SvgOptions svg = ReadSvgSettings(settings);
+    svg.german = !options.english;
+    write(options.svg, WriteSvg(*path, svg));
+  }
+  if (!options.gcode.empty() && !too_long(options.gcode)) {
+    GcodeOptions gcode =
+        ReadGcodeSettings(settings, options.has_profile ? &options.profile : nullptr);
+    gcode.german = !options.english;
+    if (options.mm_per_px > 0) gcode.mm_per_px = options.mm_per_px;
+    if (options.feed > 0) gcode.feed = options.feed;
+    std::string buffer;
+    const std::vector<GcodeFile> files =
+        WriteGcode(*path, gcode, [&](std::int32_t line) -> std::string {
+          if (line < 1 || line > m.editor.LineCount()) return {};
+          return std::string(m.editor.LineView(line - 1, buffer));
+        });
+    for (std::size_t i = 0; i < files.size(); ++i)
+      write(files.size() == 1 && !gcode.file_per_color
+                ? options.gcode
+                : GcodeFileName(options.gcode, i, files[i].color),
+            files[i].text);
+  }
+  return ok;
 }
 
 // The end of the real time a run may take, if it has one.
@@ -316,7 +388,11 @@ int Main(int argc, char** argv) {
     program = std::move(read.bytes);
   }
 
-  HeadlessMachine m(ReadUserSettings(ReadSettingsFiles(std::cerr, "zeichnix-run")));
+  const SettingsFiles settings = ReadSettingsFiles(std::cerr, "zeichnix-run");
+  HeadlessMachine m(ReadUserSettings(settings));
+  // The record of the drawing is kept only for an export.
+  ToolPath path;
+  if (!options.svg.empty() || !options.gcode.empty()) m.session.machine().RecordPath(&path);
   m.panel.record_limit = kRecordLimit;
   m.interrupt = [&deadline] { return deadline.Passed(); };
   m.session.SetGermanUi(!options.english);
@@ -371,6 +447,7 @@ int Main(int argc, char** argv) {
       status = 2;
     }
   }
+  if (!WriteExports(options, m, settings)) status = 2;
   if (!options.program_out.empty()) {
     const std::string why = WriteFile(options.program_out, m.editor.Text());
     if (!why.empty()) {

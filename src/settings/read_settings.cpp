@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/read_settings.h"
 
+#include <charconv>
+#include <cmath>
 #include <ostream>
 
 namespace zx {
@@ -23,7 +25,87 @@ std::u16string Trimmed(const SettingsFiles& files, std::string_view key) {
   return value.substr(first);
 }
 
+// A number in [low, high] from a key, or nothing.
+std::optional<double> NumberIn(const SettingsFiles& files, std::string_view key, double low,
+                               double high) {
+  const std::string text = ToUtf8(Trimmed(files, key));
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+  if (!std::isfinite(value) || value < low || value > high) return {};
+  return value;
+}
+
+void Read(const SettingsFiles& files, std::string_view key, double low, double high,
+          double& value) {
+  if (auto v = NumberIn(files, key, low, high)) value = *v;
+}
+
+void Read(const SettingsFiles& files, std::string_view key, double low, double high, int& value) {
+  if (auto v = NumberIn(files, key, low, high)) value = static_cast<int>(std::lround(*v));
+}
+
+// QSettings writes a bool as "true" or "false".
+void Read(const SettingsFiles& files, std::string_view key, bool& value) {
+  const std::u16string text = Trimmed(files, key);
+  if (text == u"true" || text == u"1") value = true;
+  if (text == u"false" || text == u"0") value = false;
+}
+
 }  // namespace
+
+SvgOptions ReadSvgSettings(const SettingsFiles& files) {
+  SvgOptions o;
+  Read(files, "svg/pageWidthMm", 10, 10000, o.page_width_mm);
+  Read(files, "svg/pageHeightMm", 10, 10000, o.page_height_mm);
+  Read(files, "svg/marginMm", 0, 1000, o.margin_mm);
+  return o;
+}
+
+const char* GcodeProfileGroup(GcodeProfile profile) {
+  switch (profile) {
+    case GcodeProfile::kServo:
+      return "gcodeServo";
+    case GcodeProfile::kZ:
+      return "gcodeZ";
+    case GcodeProfile::kLaser:
+      return "gcodeLaser";
+  }
+  return "gcodeServo";
+}
+
+GcodeOptions ReadGcodeSettings(const SettingsFiles& files, const GcodeProfile* profile) {
+  GcodeOptions o;
+  if (profile) {
+    o.profile = *profile;
+  } else {
+    const std::string name = ToUtf8(Trimmed(files, "gcode/profile"));
+    ParseGcodeProfile(name, o.profile);
+  }
+  Read(files, "gcode/mmPerPixel", 0.001, 100, o.mm_per_px);
+  Read(files, "gcode/hatch", o.hatch);
+  Read(files, "gcode/hatchSpacingMm", 0, 100, o.hatch_spacing_mm);
+  Read(files, "gcode/filePerColor", o.file_per_color);
+  const std::string group = std::string(GcodeProfileGroup(o.profile)) + "/";
+  auto key = [&](const char* name) { return group + name; };
+  Read(files, key("feed"), 1, 100000, o.feed);
+  Read(files, key("penWidthMm"), 0.01, 100, o.pen_width_mm);
+  switch (o.profile) {
+    case GcodeProfile::kServo:
+      Read(files, key("penDown"), 0, 100000, o.servo_down);
+      Read(files, key("penUp"), -1, 100000, o.servo_up);
+      Read(files, key("dwell"), 0, 10, o.servo_dwell_s);
+      break;
+    case GcodeProfile::kZ:
+      Read(files, key("zUp"), -1000, 1000, o.z_up);
+      Read(files, key("zDown"), -1000, 1000, o.z_down);
+      break;
+    case GcodeProfile::kLaser:
+      Read(files, key("power"), 0, 100000, o.laser_power);
+      break;
+  }
+  return o;
+}
 
 SettingsFiles ReadSettingsFiles(std::ostream& warnings, std::string_view program) {
   SettingsFiles files(SettingsSearchPath("Zeichnix", "Zeichnix"));

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "core/session/session.h"
+#include "formats/gcode_writer.h"
+#include "formats/svg_writer.h"
 #include "settings/ini_file.h"
 
 namespace zx {
@@ -27,5 +29,19 @@ struct LinkSettings {
   std::string HomepageHost;
 };
 LinkSettings ReadLinkSettings(const SettingsFiles& files);
+
+// The SVG page: svg/pageWidthMm, svg/pageHeightMm, svg/marginMm.
+SvgOptions ReadSvgSettings(const SettingsFiles& files);
+
+// The G-code export: gcode/profile (servo, z, laser; `profile` when given
+// instead), gcode/mmPerPixel, gcode/hatch, gcode/hatchSpacingMm,
+// gcode/filePerColor, and the chosen profile's group: gcodeServo/feed,
+// penWidthMm, penDown, penUp, dwell; gcodeZ/feed, penWidthMm, zUp, zDown;
+// gcodeLaser/feed, penWidthMm, power. A value that is missing or not a
+// number in its range keeps its safe default.
+GcodeOptions ReadGcodeSettings(const SettingsFiles& files, const GcodeProfile* profile = nullptr);
+
+// The group of a profile's own keys: "gcodeServo", "gcodeZ", "gcodeLaser".
+const char* GcodeProfileGroup(GcodeProfile profile);
 
 }  // namespace zx

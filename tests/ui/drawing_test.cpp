@@ -48,6 +48,29 @@ class DrawingTest : public WindowTest {
       "wb 1",  "wf 0 0 255", "sa 500 300", "vw 100",     "dr 90",        "vw 100",
       "dr 90", "vw 100",     "dr 90",      "vw 100",     "wf 255 255 0", "fl 550 350"};
 
+  // What zeichnix-run writes for kLines in direct mode with `options`, into `name`.
+  QByteArray ZeichnixRunExport(const QString& options, const QString& name) {
+    const QString lines = dir.filePath(QStringLiteral("lines.txt"));
+    QFile file(lines);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const char* line : kLines) file.write(QByteArray(line) + "\n");
+    file.close();
+    const QString out = dir.filePath(name);
+    const std::string command = "env XDG_CONFIG_HOME='" + dir.path().toStdString() +
+                                "' XDG_CONFIG_DIRS='" + dir.path().toStdString() + "' " +
+                                ZEICHNIX_RUN_PATH + " --direct " + options.arg(out).toStdString() +
+                                " < '" + lines.toStdString() + "' > /dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    QFile written(out);
+    EXPECT_TRUE(written.open(QIODevice::ReadOnly)) << out.toStdString();
+    return written.readAll();
+  }
+  static QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
   QTemporaryDir dir;
 };
 
@@ -56,14 +79,18 @@ TEST_F(DrawingTest, TheRightButtonOpensTheMenuInTheInterfaceLanguage) {
   EXPECT_TRUE(Menu()->isVisible());
   EXPECT_EQ(MenuTexts(), QStringList({QString::fromUtf16(u"Zeichnung speichern \u2026"),
                                       QStringLiteral("Zeichnung kopieren"),
-                                      QString::fromUtf16(u"Drucken \u2026")}));
+                                      QString::fromUtf16(u"Drucken \u2026"), QString(),
+                                      QString::fromUtf16(u"Als SVG exportieren \u2026"),
+                                      QString::fromUtf16(u"Als G-Code exportieren \u2026")}));
   Menu()->hide();
 
   QTest::mouseClick(Get<QCheckBox>("CB_Sprache"), Qt::LeftButton);
   RightClick();
   EXPECT_EQ(MenuTexts(),
             QStringList({QString::fromUtf16(u"Save drawing \u2026"), QStringLiteral("Copy drawing"),
-                         QString::fromUtf16(u"Print \u2026")}));
+                         QString::fromUtf16(u"Print \u2026"), QString(),
+                         QString::fromUtf16(u"Export as SVG \u2026"),
+                         QString::fromUtf16(u"Export as G-code \u2026")}));
   Menu()->hide();
 }
 
@@ -248,6 +275,48 @@ TEST(FitKeepingAspectTest, TheLargestCentredRectangleOfTheSameShape) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FitKeepingAspect({851, 601}, c.page), c.expected) << c.page.width();
+}
+
+TEST_F(DrawingTest, ExportsWhatZeichnixRunExports) {
+  Draw();
+  const QString svg = dir.filePath(QStringLiteral("window.svg"));
+  drawing.save_answer = svg;
+  Action("exportSvg")->trigger();
+  ASSERT_EQ(drawing.save_questions.size(), 1u);
+  EXPECT_EQ(drawing.save_questions[0].title, "Als SVG exportieren");
+  EXPECT_TRUE(drawing.save_questions[0].suggested_path.endsWith("/zeichnung.svg"));
+  EXPECT_EQ(Bytes(svg), ZeichnixRunExport(QStringLiteral("--svg '%1'"), "batch.svg"));
+
+  // The dialog answered with the laser: the file is the one zeichnix-run writes for it.
+  GcodeChoice laser;
+  laser.chosen = GcodeProfile::kLaser;
+  laser.Chosen().feed = 1200;
+  drawing.gcode_answer = laser;
+  const QString gcode = dir.filePath(QStringLiteral("window.gcode"));
+  drawing.save_answer = gcode;
+  Action("exportGcode")->trigger();
+  ASSERT_EQ(drawing.gcode_questions.size(), 1u);
+  EXPECT_EQ(drawing.save_questions.at(1).filter, "G-Code (*.gcode *.nc *.ngc)");
+  EXPECT_EQ(Bytes(gcode), ZeichnixRunExport(QStringLiteral("--gcode '%1' --gcode-profile laser "
+                                                           "--feed 1200"),
+                                            "batch.gcode"));
+  // The dialog opens with what it was answered last; cancelled, nothing is asked or written.
+  drawing.gcode_answer.reset();
+  Action("exportGcode")->trigger();
+  ASSERT_EQ(drawing.gcode_questions.size(), 2u);
+  EXPECT_EQ(drawing.gcode_questions[1].chosen, GcodeProfile::kLaser);
+  EXPECT_EQ(drawing.gcode_questions[1].Chosen().feed, 1200);
+  EXPECT_EQ(drawing.save_questions.size(), 2u);
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // A failed write is told as the PNG save tells it.
+  drawing.save_answer = dir.filePath(QStringLiteral("missing/x.svg"));
+  Action("exportSvg")->trigger();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].error_icon);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(
+      QStringLiteral("Die Zeichnung konnte nicht in \"%1\" gespeichert werden.")
+          .arg(drawing.save_answer)));
 }
 
 }  // namespace

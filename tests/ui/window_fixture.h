@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,8 +134,15 @@ class RecordingDrawing : public DrawingDesktop {
     printer_orientation = printer.pageLayout().orientation();
     return set_up_printer && set_up_printer(printer);
   }
+  bool AskGcodeOptions(QWidget*, GcodeChoice& choice, bool) override {
+    gcode_questions.push_back(choice);
+    if (gcode_answer) choice = *gcode_answer;
+    return gcode_answer.has_value();
+  }
   std::vector<SaveQuestion> save_questions;
-  QString save_answer;  // empty: cancelled
+  std::vector<GcodeChoice> gcode_questions;
+  std::optional<GcodeChoice> gcode_answer;  // none: cancelled
+  QString save_answer;                      // empty: cancelled
   std::vector<QImage> copied;
   std::function<bool(QPrinter&)> set_up_printer;  // none: cancelled
   QPageLayout::Orientation printer_orientation = QPageLayout::Portrait;

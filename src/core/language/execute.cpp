@@ -125,6 +125,7 @@ void Session::ExecuteLine(std::string_view line_text) {
   status_ = {};
   const std::int32_t line_number = position_.CurrentLine;
   ++lines_run_;
+  machine_.SetSourceLine(direct_mode_ ? 0 : line_number);
 
   // The line text may be the editor's own storage, which a command can
   // rewrite: it is read only here.

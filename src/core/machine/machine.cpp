@@ -34,6 +34,23 @@ void Machine::Restart() {
   sheet_.TakeChangedRect();
   state_ = {};
   motion_ = {};
+  motion_entry_ = -1;
+  if (path_) path_->Clear(0);
+}
+
+void Machine::RecordPath(ToolPath* path) {
+  path_ = path;
+  motion_entry_ = -1;
+  if (path_) path_->Clear(sheet_.BrushColor());
+}
+
+PathEntry Machine::NewEntry(PathEntry::Kind kind) const {
+  PathEntry entry;
+  entry.kind = kind;
+  entry.line = source_line_;
+  entry.color = sheet_.PenColor();
+  entry.width = sheet_.PenWidth();
+  return entry;
 }
 
 void Machine::Reset() {
@@ -66,13 +83,28 @@ void Machine::PaintBackground(std::int32_t red, std::int32_t green, std::int32_t
     events_.BackgroundColorChanged(sheet_.BrushColor());
   }
   sheet_.Fill();
+  if (path_) {
+    path_->Clear(sheet_.BrushColor());
+    motion_entry_ = -1;
+  }
 }
 
 void Machine::FillArea(std::int32_t x, std::int32_t y) {
   const Color background = sheet_.BrushColor();
   sheet_.SetBrush(sheet_.PenColor());
-  if (std::optional<Color> target = sheet_.PixelAt(x, y))
-    if (*target != sheet_.PenColor()) sheet_.FloodFill(x, y, *target);
+  if (std::optional<Color> target = sheet_.PixelAt(x, y)) {
+    if (*target != sheet_.PenColor()) {
+      if (path_) {
+        std::vector<FillRun> runs;
+        sheet_.FloodFill(x, y, *target, &runs);
+        PathEntry entry = NewEntry(PathEntry::Kind::kFill);
+        entry.straight.from = {x, y};
+        path_->AddFill(entry, runs);
+      } else {
+        sheet_.FloodFill(x, y, *target);
+      }
+    }
+  }
   sheet_.SetBrush(background);
 }
 
@@ -111,13 +143,30 @@ void Machine::DrawDot() {
   if (!state_.ToolOn) return;
   // From just above and left of the point, so a whole-numbered position
   // gives a line of no length: a round dot when wide, nothing when thin.
-  sheet_.MoveTo({RoundToPixel(state_.X - 0.01), RoundToPixel(state_.Y - 0.01)});
-  sheet_.LineTo({RoundToPixel(state_.X), RoundToPixel(state_.Y)});
+  const Pixel from{RoundToPixel(state_.X - 0.01), RoundToPixel(state_.Y - 0.01)};
+  const Pixel to{RoundToPixel(state_.X), RoundToPixel(state_.Y)};
+  sheet_.MoveTo(from);
+  sheet_.LineTo(to);
+  if (path_) {
+    PathEntry entry = NewEntry(PathEntry::Kind::kDot);
+    entry.straight = {from, to};
+    path_->Add(entry);
+  }
 }
 
 void Machine::StopStepping() {
   timers_.Stop(TimerId::StraightMoveStep);
   timers_.Stop(TimerId::ArcStep);
+  if (motion_entry_ >= 0) {
+    // A motion cut short: the record keeps what the sheet shows.
+    PathEntry& entry = path_->At(static_cast<std::size_t>(motion_entry_));
+    if (entry.kind == PathEntry::Kind::kArc) {
+      entry.arc.steps = static_cast<std::int32_t>(std::int64_t{motion_.ArcAngle} - entry.arc.start);
+    } else {
+      entry.straight.to = {RoundToPixel(state_.X), RoundToPixel(state_.Y)};
+    }
+    motion_entry_ = -1;
+  }
 }
 
 void Machine::BeginMotion() {
@@ -127,6 +176,7 @@ void Machine::BeginMotion() {
 }
 
 void Machine::EndMotion() {
+  motion_entry_ = -1;
   events_.MotionEnded();
 }
 

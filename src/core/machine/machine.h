@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/machine/sheet.h"
+#include "core/machine/tool_path.h"
 #include "core/ports.h"
 
 namespace zx {
@@ -89,6 +90,14 @@ class Machine {
   // Both stepping timers off; the motion stays where it is.
   void StopStepping();
 
+  // Records every drawing command into `path` from now on (cleared in the
+  // sheet's background), or nothing when null. Recording costs a test per
+  // command, nothing per step.
+  void RecordPath(ToolPath* path);
+  ToolPath* RecordedPath() const { return path_; }
+  // The program line (0 in direct mode) that the next drawing commands come from.
+  void SetSourceLine(std::int32_t line) { source_line_ = line; }
+
   const MachineState& State() const { return state_; }
   MachineState& State() { return state_; }
   const Motion& CurrentMotion() const { return motion_; }
@@ -109,8 +118,16 @@ class Machine {
   // also turn the heading and refresh the displays.
   bool ArcStep(bool animated);
 
+  // The entry of a recorded motion, or none.
+  void RecordStraightMove();
+  void RecordArc();
+  PathEntry NewEntry(PathEntry::Kind kind) const;
+
   Timers& timers_;
   MachineEvents& events_;
+  ToolPath* path_ = nullptr;
+  std::int32_t source_line_ = 0;
+  std::ptrdiff_t motion_entry_ = -1;  // the recorded motion in progress
   MachineState state_;
   Motion motion_;
   Sheet sheet_;

@@ -40,12 +40,45 @@ int ArcStepsPerTick(std::int32_t radius_x, std::int32_t radius_y) {
 
 }  // namespace
 
+void Machine::RecordStraightMove() {
+  // Where the last step lands, computed as the steps compute it.
+  const double heading = Radians(state_.Heading);
+  PathEntry entry = NewEntry(state_.ToolOn ? PathEntry::Kind::kLine : PathEntry::Kind::kTravel);
+  entry.straight.from = PixelOf(state_.X, state_.Y);
+  entry.straight.to = PixelOf(motion_.OriginX + std::sin(heading) * motion_.MoveLength,
+                              motion_.OriginY - std::cos(heading) * motion_.MoveLength);
+  motion_entry_ = path_->Add(entry);
+}
+
+void Machine::RecordArc() {
+  // The arc's length in steps, as the end test finds it.
+  const std::int32_t sense = state_.RotationSense;
+  std::int32_t steps = 1;
+  while (steps < 360 &&
+         (std::int64_t{motion_.ArcAngle} + sense * steps - motion_.ArcTarget) % 360 != 0)
+    ++steps;
+  PathEntry entry;
+  if (state_.ToolOn) {
+    entry = NewEntry(PathEntry::Kind::kArc);
+    entry.arc = {motion_.OriginX, motion_.OriginY,  motion_.RadiusX,
+                 motion_.RadiusY, motion_.ArcAngle, sense * steps};
+  } else {
+    entry = NewEntry(PathEntry::Kind::kTravel);
+    const double end = Radians(static_cast<double>(std::int64_t{motion_.ArcAngle} + sense * steps));
+    entry.straight.from = PixelOf(motion_.OriginX, motion_.OriginY);
+    entry.straight.to = PixelOf(motion_.OriginX + std::sin(end) * motion_.RadiusX,
+                                motion_.OriginY - std::cos(end) * motion_.RadiusY);
+  }
+  motion_entry_ = path_->Add(entry);
+}
+
 void Machine::MoveForward(double distance) {
   if (distance == 0) return;
   BeginMotion();
   sheet_.MoveTo(PixelOf(state_.X, state_.Y));
   motion_.StepIndex = 0;
   motion_.MoveLength = distance;
+  if (path_) RecordStraightMove();
   if (state_.HighSpeed) {
     FinishStraightMove();
   } else {
@@ -65,6 +98,7 @@ void Machine::MoveToPoint(double x, double y) {
   const double sine = std::clamp(dx / motion_.MoveLength, -1.0, 1.0);
   const double a = std::asin(sine) / std::numbers::pi * 180;
   SetHeading(dy > 0 ? 180 - a : a);
+  if (path_) RecordStraightMove();
   if (state_.HighSpeed) {
     FinishStraightMove();
   } else {
@@ -116,6 +150,7 @@ void Machine::StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_
   motion_.RadiusY = radius_y;
   SetArcPoint();
   sheet_.MoveTo(PixelOf(state_.X, state_.Y));
+  if (path_) RecordArc();
   if (state_.HighSpeed) {
     FinishArc();
   } else {

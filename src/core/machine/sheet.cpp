@@ -18,6 +18,7 @@
 #endif
 
 #include "core/machine/numeric.h"
+#include "core/machine/tool_path.h"
 
 namespace zx {
 
@@ -519,7 +520,7 @@ void PaintRow(Color* p, int from, int to, Color c) {
 // row, which is painted; each run of `target` in the rows above and below,
 // within the painted run, becomes a span of its own. A span is only checked
 // at its first pixel: a fill that reached any of it took the whole run.
-void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target) {
+void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<FillRun>* runs) {
   if (brush_ == target) return;  // painted pixels would still match: never ends
   if (PixelAt(x, y) != target) return;
   ForgetInkedRuns();
@@ -543,6 +544,7 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target) {
     if (KeepsLineMap())
       PaintRow(line_map_.data() + static_cast<std::ptrdiff_t>(seed.y) * kWidth, l, r + 1,
                painting_line_);
+    if (runs) runs->push_back({seed.y, l, r});
     left = std::min(left, l);
     right = std::max(right, r);
     top = std::min(top, seed.y);

@@ -12,6 +12,8 @@ namespace zx {
 // red + 256 * green + 65536 * blue
 using Color = std::int32_t;
 
+struct FillRun;
+
 inline constexpr Color kRed = 255;
 inline constexpr Color kWhite = 16777215;
 
@@ -95,7 +97,9 @@ class Sheet {
   std::optional<Color> PixelAt(std::int64_t x, std::int64_t y) const;
   // Paints in the brush colour every pixel of colour `target` 4-connected to
   // (x, y); nothing when (x, y) is outside or not of that colour.
-  void FloodFill(std::int64_t x, std::int64_t y, Color target);
+  // With `runs`, every run it paints is appended there as well.
+  void FloodFill(std::int64_t x, std::int64_t y, Color target,
+                 std::vector<FillRun>* runs = nullptr);
 
   // The line map: beside each pixel, the program line that painted it last.
   // It costs nothing until kept; from then on every painting writes it too.

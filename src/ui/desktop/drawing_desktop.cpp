@@ -11,6 +11,13 @@
 
 namespace zx::ui {
 
+bool QtDrawingDesktop::AskGcodeOptions(QWidget* parent, GcodeChoice& choice, bool german) {
+  GcodeDialog dialog(parent, choice, german);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  choice = dialog.Result();
+  return true;
+}
+
 QString QtDrawingDesktop::AskSavePath(QWidget* parent, const QString& title, const QString& filter,
                                       const QString& suggested_path) {
   QFileDialog dialog(parent, title);

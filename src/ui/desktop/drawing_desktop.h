@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include "ui/desktop/gcode_dialog.h"
+
 class QImage;
 class QPaintDevice;
 class QPrinter;
@@ -24,6 +26,8 @@ class DrawingDesktop {
   virtual void CopyImage(const QImage& image) = 0;
   // Lets the user choose and set up `printer`; false when cancelled.
   virtual bool SetUpPrinter(QWidget* parent, QPrinter& printer) = 0;
+  // The G-code dialog, opened with `choice`, which takes its values; false when cancelled.
+  virtual bool AskGcodeOptions(QWidget* parent, GcodeChoice& choice, bool german) = 0;
 };
 
 class QtDrawingDesktop : public DrawingDesktop {
@@ -32,6 +36,7 @@ class QtDrawingDesktop : public DrawingDesktop {
                       const QString& suggested_path) override;
   void CopyImage(const QImage& image) override;
   bool SetUpPrinter(QWidget* parent, QPrinter& printer) override;
+  bool AskGcodeOptions(QWidget* parent, GcodeChoice& choice, bool german) override;
 };
 
 // The largest rectangle of the image's aspect that fits into `page`,

@@ -25,6 +25,7 @@
 #include "ui/features/picking.h"
 #include "ui/features/program_document.h"
 #include "ui/features/program_files.h"
+#include "ui/features/vector_export.h"
 #include "ui/ports/qt_text.h"
 #include "ui/ports/qt_timers.h"
 #include "ui/widgets/colors.h"
@@ -209,6 +210,9 @@ void MainWindow::CreateFeatures(const WindowOptions& options) {
                                          ? InstalledHelpFolder()
                                          : options.installed_help_folder));
   drawing_ = std::make_unique<DrawingOutput>(this, I_Maschine, desktop_);
+  session_.machine().RecordPath(&tool_path_);
+  vector_export_ = std::make_unique<VectorExport>(this, tool_path_, desktop_, options.svg,
+                                                  options.gcode, options.remember_gcode);
   picking_ =
       std::make_unique<Picking>(panel_, Picking::Controls{Led_X, Led_Y, RE_Programm, E_Direktmode});
   notes_ = std::make_unique<LineNotes>(
@@ -355,6 +359,20 @@ void MainWindow::CreateDrawingMenu() {
   copy_drawing_ = drawing_menu_->addAction(QString(), this, [this] { drawing_->Copy(); });
   print_drawing_ = drawing_menu_->addAction(
       QString(), this, [this] { drawing_->Print(programName(), session_.GermanUi()); });
+  drawing_menu_->addSeparator();
+  export_svg_ = drawing_menu_->addAction(QString(), this, [this] {
+    vector_export_->ExportSvg(program_->FileName(), session_.GermanUi());
+  });
+  export_gcode_ = drawing_menu_->addAction(QString(), this, [this] {
+    std::string buffer;
+    vector_export_->ExportGcode(program_->FileName(), session_.GermanUi(),
+                                [&](std::int32_t line) -> std::string {
+                                  if (line < 1 || line > editor_.LineCount()) return {};
+                                  return std::string(editor_.LineView(line - 1, buffer));
+                                });
+  });
+  export_svg_->setObjectName(QStringLiteral("exportSvg"));
+  export_gcode_->setObjectName(QStringLiteral("exportGcode"));
   save_drawing_->setObjectName(QStringLiteral("saveDrawing"));
   copy_drawing_->setObjectName(QStringLiteral("copyDrawing"));
   print_drawing_->setObjectName(QStringLiteral("printDrawing"));
@@ -367,6 +385,8 @@ void MainWindow::I_MaschineContextMenu(QPoint global, Qt::KeyboardModifiers modi
   save_drawing_->setText(Text(WindowText::SaveDrawingMenu, german));
   copy_drawing_->setText(Text(WindowText::CopyDrawingMenu, german));
   print_drawing_->setText(Text(WindowText::PrintDrawingMenu, german));
+  export_svg_->setText(Text(WindowText::ExportSvgMenu, german));
+  export_gcode_->setText(Text(WindowText::ExportGcodeMenu, german));
   drawing_menu_->popup(global);
 }
 

@@ -7,10 +7,14 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+#include "core/machine/tool_path.h"
 #include "core/session/session.h"
+#include "formats/svg_writer.h"
 #include "ui/desktop/desktop.h"
+#include "ui/desktop/gcode_dialog.h"
 #include "ui/ports/qt_editor.h"
 #include "ui/ports/qt_panel.h"
 #include "ui/widgets/sheet_view.h"
@@ -28,6 +32,7 @@ namespace zx::ui {
 
 class DirectEntry;
 class DrawingOutput;
+class VectorExport;
 class ErrorList;
 class HelpPanel;
 class LanguageSwitch;
@@ -40,6 +45,11 @@ class QtTimers;
 class TwoLineButton;
 
 struct WindowOptions {
+  // The exports' page and machines, from the settings.
+  SvgOptions svg;
+  GcodeChoice gcode;
+  // Keeps the G-code dialog's values for the next start; none: forgotten.
+  std::function<void(const GcodeChoice&)> remember_gcode;
   // Left empty, the window makes its own QTimers.
   Timers* timers = nullptr;
   Desktop desktop;
@@ -128,6 +138,9 @@ class MainWindow : public QWidget {
   std::unique_ptr<ProgramDocument> program_;
   std::unique_ptr<HelpPanel> help_;
   std::unique_ptr<DrawingOutput> drawing_;
+  // What the machine drew, as geometry, for the exports.
+  ToolPath tool_path_;
+  std::unique_ptr<VectorExport> vector_export_;
   std::unique_ptr<Picking> picking_;
   std::unique_ptr<LineNotes> notes_;
 
@@ -171,6 +184,8 @@ class MainWindow : public QWidget {
   QAction* save_drawing_ = nullptr;
   QAction* copy_drawing_ = nullptr;
   QAction* print_drawing_ = nullptr;
+  QAction* export_svg_ = nullptr;
+  QAction* export_gcode_ = nullptr;
 };
 
 }  // namespace zx::ui
