@@ -440,18 +440,22 @@ void Sheet::WideLine(Pixel a, Pixel b) {
 // again; only the part outside the run already known in the pen colour is written.
 void Sheet::PaintRun(int row, int x0, int x1) {
   Run& inked = inked_[static_cast<std::size_t>(row)];
-  if (KeepsLineMap()) {
-    std::int32_t* lines = line_map_.data() + static_cast<std::ptrdiff_t>(row) * kWidth;
-    std::fill(lines + x0, lines + x1 + 1, painting_line_);
-  }
-  Color* start = pixels_.data() + static_cast<std::ptrdiff_t>(row) * kWidth;
+  const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(row) * kWidth;
+  // x0..x1 - 1, and the line map where kept. A run known in the pen colour
+  // was painted by this line already, since a new line forgets the runs.
+  auto paint = [&](int from, int to) {
+    std::fill(pixels_.data() + row_start + from, pixels_.data() + row_start + to, pen_color_);
+    if (KeepsLineMap())
+      std::fill(line_map_.data() + row_start + from, line_map_.data() + row_start + to,
+                painting_line_);
+  };
   if (inked.generation != generation_ || x1 < inked.from - 1 || x0 > inked.to + 1) {
-    std::fill(start + x0, start + x1 + 1, pen_color_);
+    paint(x0, x1 + 1);
     inked = {x0, x1, generation_};
     return;
   }
-  if (x0 < inked.from) std::fill(start + x0, start + inked.from, pen_color_);
-  if (x1 > inked.to) std::fill(start + inked.to + 1, start + x1 + 1, pen_color_);
+  if (x0 < inked.from) paint(x0, inked.from);
+  if (x1 > inked.to) paint(inked.to + 1, x1 + 1);
   inked = {std::min(x0, inked.from), std::max(x1, inked.to), generation_};
 }
 

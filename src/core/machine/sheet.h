@@ -132,7 +132,7 @@ class Sheet {
   template <bool kMapped>
   void ThinLine(Pixel a, Pixel b);
   void WideLine(Pixel a, Pixel b);
-  // Paints x0..x1 of a row in the pen colour.
+  // Paints x0..x1 of a row in the pen colour, and the line map where kept.
   void PaintRun(int row, int x0, int x1);
   // Called whenever pixels may have left the pen colour.
   void ForgetInkedRuns();

@@ -289,14 +289,27 @@ class Session : private MachineEvents {
   // Runs the next program line, as a tick of the program clock does once the
   // machine is ready (steps 2 to 11 of Timer2Timer).
   void RunNextLine();
-  // Whether the clock stops before the next line rather than run it.
-  bool PauseBeforeNextLine() const;
+  // Whether the clock stops before the next line rather than run it. The
+  // tests that a plain run needs are inline: they stand in every tick.
+  bool PauseBeforeNextLine() const {
+    return pause_when_ready_ ||
+           (!pass_breakpoint_ && (run_to_line_ != 0 || !breakpoints_.empty()) && StopsAtNextLine());
+  }
+  bool StopsAtNextLine() const;
   // The run pauses before the next line, or ends where that line ends it.
   void EnterPause();
   // A pause asked for takes effect once the machine is ready.
-  void PauseIfDue();
+  void PauseIfDue() {
+    if (pause_when_ready_) PauseNowIfReady();
+  }
+  void PauseNowIfReady();
   // After a program line: a step or a count of lines may pause the run.
-  void LineDone();
+  void LineDone() {
+    in_line_ = false;
+    pass_breakpoint_ = false;
+    if (pause_when_ready_ || lines_until_pause_ > 0) CountLineToPause();
+  }
+  void CountLineToPause();
   void LeaveRun();
   // A line that ends the program: past the last line, or empty when trimmed.
   bool EndsProgram(std::int32_t line);

@@ -37,16 +37,12 @@ void Session::LeaveRun() {
   if (was_paused) panel_.ShowPaused(false);
 }
 
-bool Session::PauseBeforeNextLine() const {
-  if (pause_when_ready_) return true;
-  if (pass_breakpoint_ || (breakpoints_.empty() && run_to_line_ == 0)) return false;
+bool Session::StopsAtNextLine() const {
   const std::int32_t next = NextLine();
   return next == run_to_line_ || HasBreakpoint(next);
 }
 
-void Session::LineDone() {
-  in_line_ = false;
-  pass_breakpoint_ = false;
+void Session::CountLineToPause() {
   if (run_ != RunState::kRunning) return;
   if (lines_until_pause_ > 0 && --lines_until_pause_ == 0) {
     lines_until_pause_ = -1;
@@ -55,7 +51,7 @@ void Session::LineDone() {
   PauseIfDue();
 }
 
-void Session::PauseIfDue() {
+void Session::PauseNowIfReady() {
   if (pause_when_ready_ && ready_ && !in_line_ && run_ == RunState::kRunning) EnterPause();
 }
 
