@@ -236,6 +236,23 @@ TEST_F(SettingsTest, TheLinkTargetsAreTrimmedText) {
   fs::remove(home + "/Zeichnix/Zeichnix.conf");
 }
 
+TEST_F(SettingsTest, LineNumbersAreShownUnlessTurnedOffAsQSettingsReadsABoolean) {
+  const std::string file = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Zeichnix/Zeichnix.conf";
+  // Each line of the file, or none: the reference is QSettings' own reading.
+  for (const char* line : {"", "showLineNumbers=true", "showLineNumbers=false",
+                           "showLineNumbers=FALSE", "showLineNumbers=0", "showLineNumbers=1",
+                           "showLineNumbers=", "showLineNumbers = off ", "showLineNumbers=\"0\""}) {
+    std::ofstream(file) << "[General]\n" << line << "\n";
+    const QSettings qt(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zeichnix"),
+                       QStringLiteral("Zeichnix"));
+    std::ostringstream warnings;
+    EXPECT_EQ(ReadShowLineNumbers(ReadSettingsFiles(warnings, "zeichnix")),
+              qt.value(QStringLiteral("showLineNumbers"), true).toBool())
+        << line;
+  }
+  fs::remove(file);
+}
+
 }  // namespace
 }  // namespace zx
 

@@ -66,6 +66,7 @@ int main(int argc, char* argv[]) {
   const zx::LinkSettings links = zx::ReadLinkSettings(settings);
   options.feedback_address = QString::fromStdString(links.FeedbackAddress);
   options.homepage_host = QString::fromStdString(links.HomepageHost);
+  options.show_line_numbers = zx::ReadShowLineNumbers(settings);
   options.start_file = QFile::decodeName(line.file.c_str());
   zx::ui::MainWindow window(options);
   window.show();

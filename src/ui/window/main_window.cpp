@@ -117,6 +117,7 @@ void MainWindow::CreateControls(const WindowOptions& options) {
   RE_Programm = Place<ProgramEdit>(this, "RE_Programm", {856, 2, 159, 666});
   RE_Programm->setFont(ArialFont(15));
   SetBackground(RE_Programm, kLightYellow);
+  RE_Programm->SetLineNumbersShown(options.show_line_numbers);
   editor_.Attach(RE_Programm);
 
   E_Direktmode = Place<DirectEntry>(this, "E_Direktmode", {856, 671, 159, 25});

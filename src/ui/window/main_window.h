@@ -46,6 +46,8 @@ struct WindowOptions {
   // The links' targets; a link without one is not shown.
   QString feedback_address;
   QString homepage_host;
+  // The editor's gutter with the line numbers and breakpoints.
+  bool show_line_numbers = true;
   // Where "programs" and "help" are looked for; empty: the executable folder
   // and the installed help folder.
   QString executable_folder;
