@@ -158,6 +158,43 @@ TEST_F(ZeichnixRunTest, ExitStatuses) {
   }
 }
 
+// --break and --steps stop at the first pause they cause, --line-at names
+// the line behind a pixel; unused, they leave the report as it was.
+TEST_F(ZeichnixRunTest, PausesAndTheLineBehindAPixel) {
+  // Lines run: we, wh, then vu, fa, --- three times, then fa: 12.
+  const std::string program =
+      Write("p.prg", "we\r\nwh 3\r\nvu 1 1\r\nfa 100 0\r\n---\r\nfa 100 100\r\n");
+  const struct {
+    std::string options, tail;
+  } cases[] = {
+      {"", "\"linesRun\":12}\n"},
+      {"--break 3", "\"linesRun\":2,\"paused\":true,\"nextLine\":3}\n"},
+      {"--break 6 --break 4", "\"linesRun\":3,\"paused\":true,\"nextLine\":4}\n"},
+      {"--steps 4", "\"linesRun\":4,\"paused\":true,\"nextLine\":5}\n"},
+      {"--steps 0", "\"linesRun\":0,\"paused\":true,\"nextLine\":1}\n"},
+      {"--steps 3 --break 5", "\"linesRun\":3,\"paused\":true,\"nextLine\":4}\n"},
+      {"--steps 9 --break 5", "\"linesRun\":4,\"paused\":true,\"nextLine\":5}\n"},
+      {"--steps 12", "\"linesRun\":12}\n"},
+      {"--line-at 50 0", "\"linesRun\":12,\"lineAt\":4}\n"},
+      {"--line-at 100 50", "\"linesRun\":12,\"lineAt\":6}\n"},
+      {"--line-at 300 300", "\"linesRun\":12,\"lineAt\":null}\n"},
+      {"--line-at -5 900", "\"linesRun\":12,\"lineAt\":null}\n"},
+      {"--steps 2 --line-at 50 0",
+       "\"linesRun\":2,\"paused\":true,\"nextLine\":3,\"lineAt\":null}\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.options + " " + program);
+    EXPECT_EQ(r.status, 0) << c.options;
+    EXPECT_TRUE(r.out.ends_with("," + c.tail)) << c.options << "\n" << r.out;
+  }
+  for (const char* usage :
+       {"--break 0 x.prg", "--break x x.prg", "--break 2147483648 x.prg", "--steps -1 x.prg",
+        "--line-at 1 x.prg", "--line-at 1 2", "--direct --break 2", "--direct --steps 1"}) {
+    EXPECT_EQ(Run(usage).status, 2) << usage;
+    EXPECT_NE(Err().find("usage:"), std::string::npos) << usage;
+  }
+}
+
 // Files that cannot be read end the run before it starts, with the system's
 // reason; none of them throws or aborts.
 TEST_F(ZeichnixRunTest, UnreadableProgramsAreReportedWithTheirReason) {

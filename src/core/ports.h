@@ -77,6 +77,9 @@ class Panel {
   virtual void AppendError(const std::string& entry) = 0;  // LB_Fehler
   virtual void ClearErrors() = 0;
   virtual std::optional<std::string> SelectedErrorEntry() const = 0;
+  // A run paused before a line, or went on or ended from a pause: the face
+  // shows it without covering a display (the window: Start reads "Weiter").
+  virtual void ShowPaused(bool /*paused*/) {}
   // A modal box with an OK button under the application title.
   virtual void ShowMessage(const std::string& text) = 0;
   // The general error report: the same, with an error icon.

@@ -48,6 +48,36 @@ bool HeadlessMachine::EnterLine(std::string_view line) {
   return true;
 }
 
+namespace {
+
+// Line breaks as the editor takes them: CR LF, a lone LF or a lone CR.
+int CountBreaks(std::string_view text) {
+  int breaks = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      ++breaks;
+  }
+  return breaks;
+}
+
+}  // namespace
+
+void HeadlessMachine::TypeInEditor(std::string_view text) {
+  if (text.empty()) return;
+  session.RE_ProgrammKeyPress(static_cast<unsigned char>(text.front()));
+  const std::string_view whole = editor.Text();
+  const auto start = static_cast<std::size_t>(editor.SelectionStart());
+  const std::string_view before = whole.substr(0, start);
+  const std::size_t line_start = before.rfind('\n');
+  const int line = CountBreaks(before) + 1;
+  const int column =
+      static_cast<int>(line_start == std::string_view::npos ? start : start - line_start - 1);
+  const int removed =
+      CountBreaks(whole.substr(start, static_cast<std::size_t>(editor.SelectionLength())));
+  editor.Type(text);
+  session.TextEdited(line, column, removed, CountBreaks(text));
+}
+
 bool HeadlessMachine::FireUntil(std::int64_t limit_ms, const std::function<bool()>& done) {
   const std::int64_t limit = LimitFrom(clock.Now(), limit_ms);
   while (!done()) {
@@ -67,6 +97,10 @@ bool HeadlessMachine::RunUntilEntryReady(std::int64_t limit_ms) {
 
 bool HeadlessMachine::RunProgram(std::int64_t limit_ms) {
   session.B_StartClick();
+  return RunOn(limit_ms);
+}
+
+bool HeadlessMachine::RunOn(std::int64_t limit_ms) {
   return FireUntil(limit_ms, [this] { return !clock.Active(TimerId::Timer2); });
 }
 

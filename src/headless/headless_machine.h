@@ -32,15 +32,22 @@ class HeadlessMachine {
   // longer than the entry holds is cut to kEntryMaxLength characters.
   bool EnterLine(std::string_view line);
 
+  // Types `text` into the program editor over its selection, as the keys
+  // would: the first ends a run in progress or paused, then the text lands
+  // and the breakpoints move with their lines.
+  void TypeInEditor(std::string_view text);
+
   // Fires due ticks until the machine is ready again or `limit_ms` of virtual
   // time have passed; true when it is ready.
   bool RunUntilReady(std::int64_t limit_ms);
   // As RunUntilReady, and until the entry takes keys again: what a user
   // waits for before typing the next direct-mode line.
   bool RunUntilEntryReady(std::int64_t limit_ms);
-  // Presses Start and fires ticks until the run ends (the clock stops) or
-  // `limit_ms` have passed; true when it ended.
+  // Presses Start and fires ticks until the run ends or pauses (the clock
+  // stops) or `limit_ms` have passed; true when it ended or paused.
   bool RunProgram(std::int64_t limit_ms);
+  // The same for a run already started, or going on from a pause.
+  bool RunOn(std::int64_t limit_ms);
 
   MemoryPanel panel;
   MemoryEditor editor;

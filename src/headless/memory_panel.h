@@ -95,6 +95,7 @@ class MemoryPanel : public Panel {
     if (direct) entry_focused = true;
   }
   void ShowLanguage(bool german) override { german_captions = german; }
+  void ShowPaused(bool now) override { paused = now; }
   void SetButtonEnabled(Button button, bool enabled) override {
     buttons[static_cast<std::size_t>(button)] = enabled;
   }
@@ -131,6 +132,7 @@ class MemoryPanel : public Panel {
   bool entry_selected = false;
   bool direct_mode = false;     // as the session last showed it
   bool german_captions = true;  // the same
+  bool paused = false;          // the same
   std::array<bool, 2> buttons{true, false};
   std::vector<std::string> errors;
   int selected_error = -1;

@@ -7,7 +7,8 @@
 
 namespace zx {
 
-std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms) {
+std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms,
+                   const ReportQuestions& questions) {
   const Session& e = m.session;
   const MachineState& s = e.State();
   const MemoryPanel& p = m.panel;
@@ -37,7 +38,18 @@ std::string Report(const HeadlessMachine& m, std::int64_t virtual_ms) {
     json << (first ? "" : ",") << '"' << n << "\":" << e.Variable(n);
     first = false;
   }
-  json << "},\"virtualMs\":" << virtual_ms << ",\"linesRun\":" << e.LinesRun() << "}";
+  json << "},\"virtualMs\":" << virtual_ms << ",\"linesRun\":" << e.LinesRun();
+  if (e.IsPaused()) json << ",\"paused\":true,\"nextLine\":" << e.NextLine();
+  if (questions.line_at) {
+    const std::optional<std::int32_t> line = e.LineAt(questions.line_at->x, questions.line_at->y);
+    json << ",\"lineAt\":";
+    if (line) {
+      json << *line;
+    } else {
+      json << "null";
+    }
+  }
+  json << "}";
   return json.str();
 }
 

@@ -15,9 +15,11 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/licence.h"
 #include "formats/files.h"
@@ -32,10 +34,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zeichnix-run [--english] [--png FILE] [--program-out FILE] [--max-virtual-ms N]\n"
-    "                    [--max-seconds S] PROGRAM.prg\n"
+    "                    [--max-seconds S] [--break LINE]... [--steps N] [--line-at X Y]\n"
+    "                    PROGRAM.prg\n"
     "       zeichnix-run [--english] [--png FILE] [--max-virtual-ms N] [--max-seconds S] --direct\n"
     "                    (direct-mode lines from standard input)\n"
-    "       zeichnix-run --help | --version\n";
+    "       zeichnix-run --help | --version\n"
+    "--break LINE pauses before program line LINE, --steps N after N program lines;\n"
+    "the report then has \"paused\": true and \"nextLine\". --line-at X Y adds\n"
+    "\"lineAt\": the program line that painted pixel (X, Y) last, or null.\n";
 
 // Entries of the error list and message boxes kept for the report.
 constexpr std::size_t kRecordLimit = 1000;
@@ -50,11 +56,22 @@ struct Options {
   std::string program;
   std::int64_t max_virtual_ms = 3'600'000;
   double max_seconds = 0;  // 0: no bound of real time
+  std::vector<std::int32_t> breaks;
+  std::int64_t steps = -1;  // none
+  std::optional<Pixel> line_at;
 };
 
 // strtoll and strtod skip leading blanks; an option's value may not have them.
 bool StartsAsNumber(const char* value) {
   return (*value >= '0' && *value <= '9') || *value == '.' || *value == '+' || *value == '-';
+}
+
+// A whole decimal number from `low` to `high`, without blanks.
+bool ParseWhole(const char* value, std::int64_t low, std::int64_t high, std::int64_t& number) {
+  char* end = nullptr;
+  errno = 0;
+  number = std::strtoll(value, &end, 10);
+  return StartsAsNumber(value) && *end == '\0' && errno == 0 && number >= low && number <= high;
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -82,6 +99,19 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.max_seconds = std::strtod(value, &end);
       if (!StartsAsNumber(value) || *end != '\0' || !(options.max_seconds > 0)) return false;
       options.max_seconds = std::min(options.max_seconds, kMaxSeconds);
+    } else if (arg == "--break" && has_value) {
+      std::int64_t line = 0;
+      if (!ParseWhole(argv[++i], 1, INT32_MAX, line)) return false;
+      options.breaks.push_back(static_cast<std::int32_t>(line));
+    } else if (arg == "--steps" && has_value) {
+      if (!ParseWhole(argv[++i], 0, INT64_MAX, options.steps)) return false;
+    } else if (arg == "--line-at" && i + 2 < argc) {
+      Pixel at;
+      if (!ParseWhole(argv[i + 1], INT64_MIN, INT64_MAX, at.x) ||
+          !ParseWhole(argv[i + 2], INT64_MIN, INT64_MAX, at.y))
+        return false;
+      i += 2;
+      options.line_at = at;
     } else if (!arg.starts_with("--") && options.program.empty()) {
       options.program = arg;
     } else {
@@ -90,6 +120,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   }
   // Exactly one source of lines; a program's text can only be written back in program mode.
   if (options.direct == !options.program.empty()) return false;
+  // Pauses belong to program runs.
+  if (options.direct && (!options.breaks.empty() || options.steps >= 0)) return false;
   return !(options.direct && !options.program_out.empty());
 }
 
@@ -274,6 +306,7 @@ int Main(int argc, char** argv) {
   m.panel.record_limit = kRecordLimit;
   m.interrupt = [&deadline] { return deadline.Passed(); };
   m.session.SetGermanUi(!options.english);
+  if (options.line_at) m.session.KeepStrokeMap();
   m.StartUp();
   const std::int64_t limit = options.max_virtual_ms;
   Outcome outcome = Outcome::Ended;
@@ -286,17 +319,20 @@ int Main(int argc, char** argv) {
     outcome = Outcome::RealLimit;
   } else {
     m.editor.TakeText(std::move(program));
-    if (!m.RunProgram(limit))
-      outcome = deadline.Passed() ? Outcome::RealLimit : Outcome::VirtualLimit;
+    m.session.SetBreakpoints(options.breaks);
+    m.session.B_StartClick();
+    if (options.steps >= 0) m.session.PauseAfter(options.steps);
+    if (!m.RunOn(limit)) outcome = deadline.Passed() ? Outcome::RealLimit : Outcome::VirtualLimit;
   }
   const bool bound = outcome == Outcome::VirtualLimit || outcome == Outcome::RealLimit;
   if (bound) m.session.B_StopClick();
 
   // The report straight to the descriptor, so a failed write has its reason.
   std::cout.flush();
-  const std::string unwritten = stdout_was_closed
-                                    ? Reason(EBADF)
-                                    : WriteAllTo(STDOUT_FILENO, Report(m, m.clock.Now()) + "\n");
+  const std::string unwritten =
+      stdout_was_closed
+          ? Reason(EBADF)
+          : WriteAllTo(STDOUT_FILENO, Report(m, m.clock.Now(), {options.line_at}) + "\n");
   int status = 0;
   if (outcome == Outcome::VirtualLimit) {
     std::cerr << "zeichnix-run: stopped at the bound of " << limit

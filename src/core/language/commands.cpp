@@ -151,13 +151,17 @@ struct CommandHandlers {
   }
   static void SetVariable(Session& e, const ParsedLine& p) {
     Fault(e, OutOf(p.Arg1, 1, kVariableCount));
-    if (!e.status_.Faulty) e.variables_[static_cast<std::size_t>(p.Arg1 - 1)] = p.Arg2;
+    if (e.status_.Faulty) return;
+    const auto index = static_cast<std::size_t>(p.Arg1 - 1);
+    e.variables_[index] = p.Arg2;
+    e.VariableChanged(index);
   }
   static void AddToVariable(Session& e, const ParsedLine& p) {
     Fault(e, OutOf(p.Arg1, 1, kVariableCount));
     if (e.status_.Faulty) return;
-    std::int32_t& variable = e.variables_[static_cast<std::size_t>(p.Arg1 - 1)];
-    variable = WrapAdd(variable, p.Arg2);
+    const auto index = static_cast<std::size_t>(p.Arg1 - 1);
+    e.variables_[index] = WrapAdd(e.variables_[index], p.Arg2);
+    e.VariableChanged(index);
   }
   static void Wait(Session& e, const ParsedLine& p) {
     Fault(e, OutOf(p.Arg1, 0, 20000));

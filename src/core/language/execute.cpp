@@ -157,6 +157,7 @@ void Session::RunLineGuarded(std::string_view line) {
 
 void Session::E_DirektmodeKeyDown(int key) {
   if (key != kEnterKey) return;
+  machine_.GetSheet().SetPaintingLine(0);  // no program line
   Guarded([&] {
     ExecuteLine(panel_.EntryText());
     panel_.SelectEntryText();

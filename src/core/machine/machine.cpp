@@ -23,7 +23,9 @@ Color ColorValue(std::int32_t red, std::int32_t green, std::int32_t blue) {
 }  // namespace
 
 void Machine::Restart() {
-  // A newly created sheet: black, white brush, pen of width 1 at (0, 0).
+  // A newly created sheet: black, white brush, pen of width 1 at (0, 0), no line map.
+  sheet_.DropLineMap();
+  sheet_.SetPaintingLine(0);
   sheet_.SetBrush(0);
   sheet_.Fill();
   sheet_.SetBrush(kWhite);

@@ -290,7 +290,12 @@ void Sheet::LineTo(Pixel p) {
   Pixel a = ClampToLimit(pen_);
   Pixel b = ClampToLimit(p);
   if (pen_width_ <= 1) {
-    ThinLine(a, b);
+    // The map's test once per line, not per pixel.
+    if (KeepsLineMap()) {
+      ThinLine<true>(a, b);
+    } else {
+      ThinLine<false>(a, b);
+    }
   } else {
     WideLine(a, b);
   }
@@ -300,6 +305,7 @@ void Sheet::LineTo(Pixel p) {
 // Step i of the major axis paints minor = m0 + floor(i * dm / steps + 1/2): the
 // exact line rounded with ties towards +infinity in sheet coordinates, so a
 // line and its reverse pick the same pixels.
+template <bool kMapped>
 void Sheet::ThinLine(Pixel a, Pixel b) {
   const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
   if (dx == 0 && dy == 0) return;
@@ -351,9 +357,9 @@ void Sheet::ThinLine(Pixel a, Pixel b) {
   const int first_major = major, first_minor = minor;
   for (std::int64_t i = lo; i < hi; ++i) {
     if (x_major) {
-      Plot(major, minor);
+      Plot<kMapped>(major, minor);
     } else {
-      Plot(minor, major);
+      Plot<kMapped>(minor, major);
     }
     if (i + 1 == hi) break;
     major += static_cast<int>(dir);
@@ -433,6 +439,10 @@ void Sheet::WideLine(Pixel a, Pixel b) {
 // again; only the part outside the run already known in the pen colour is written.
 void Sheet::PaintRun(int row, int x0, int x1) {
   Run& inked = inked_[static_cast<std::size_t>(row)];
+  if (KeepsLineMap()) {
+    std::int32_t* lines = line_map_.data() + static_cast<std::ptrdiff_t>(row) * kWidth;
+    std::fill(lines + x0, lines + x1 + 1, painting_line_);
+  }
   Color* start = pixels_.data() + static_cast<std::ptrdiff_t>(row) * kWidth;
   if (inked.generation != generation_ || x1 < inked.from - 1 || x0 > inked.to + 1) {
     std::fill(start + x0, start + x1 + 1, pen_color_);
@@ -455,6 +465,7 @@ void Sheet::Fill() {
   std::fill(pixels_.data(), pixels_.data() + kWidth, brush_);
   for (std::size_t row = 1; row < static_cast<std::size_t>(kHeight); ++row)
     std::memcpy(pixels_.data() + row * kWidth, pixels_.data(), kWidth * sizeof(Color));
+  if (KeepsLineMap()) std::fill(line_map_.begin(), line_map_.end(), painting_line_);
   MarkChanged(0, 0, kWidth, kHeight);
 }
 
@@ -529,6 +540,9 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target) {
     while (l > 0 && line[l - 1] == target) --l;
     const int r = FindInRow(line, seed.x1 + 1, kWidth, target, false) - 1;
     PaintRow(line, l, r + 1, brush_);
+    if (KeepsLineMap())
+      PaintRow(line_map_.data() + static_cast<std::ptrdiff_t>(seed.y) * kWidth, l, r + 1,
+               painting_line_);
     left = std::min(left, l);
     right = std::max(right, r);
     top = std::min(top, seed.y);
@@ -544,6 +558,25 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target) {
     }
   }
   MarkChanged(left, top, right + 1, bottom + 1);
+}
+
+void Sheet::KeepLineMap() {
+  if (KeepsLineMap()) return;
+  line_map_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+  // Runs in the pen colour from before were painted by no line the map knows.
+  ForgetInkedRuns();
+}
+
+void Sheet::DropLineMap() {
+  line_map_ = {};
+}
+
+std::optional<std::int32_t> Sheet::LineAt(std::int64_t x, std::int64_t y) const {
+  if (!KeepsLineMap() || x < 0 || x >= kWidth || y < 0 || y >= kHeight) return std::nullopt;
+  const std::int32_t line =
+      line_map_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+  if (line == 0) return std::nullopt;
+  return line;
 }
 
 Rect Sheet::TakeChangedRect() {

@@ -97,14 +97,35 @@ class Sheet {
   // (x, y); nothing when (x, y) is outside or not of that colour.
   void FloodFill(std::int64_t x, std::int64_t y, Color target);
 
+  // The line map: beside each pixel, the program line that painted it last.
+  // It costs nothing until kept; from then on every painting writes it too.
+  void KeepLineMap();
+  void DropLineMap();
+  bool KeepsLineMap() const { return !line_map_.empty(); }
+  // The line that paints from now on; 0 for none.
+  void SetPaintingLine(std::int32_t line) {
+    // A run known in the pen colour was painted by an earlier line.
+    if (line != painting_line_ && KeepsLineMap()) ForgetInkedRuns();
+    painting_line_ = line;
+  }
+  // The line that painted (x, y) last; none outside the sheet, where no line
+  // painted, or without the map.
+  std::optional<std::int32_t> LineAt(std::int64_t x, std::int64_t y) const;
+
   // Row-major colour values, kWidth * kHeight.
   const Raster& Pixels() const { return pixels_; }
   // The rectangle changed since the last call, then forgets it.
   Rect TakeChangedRect();
 
  private:
-  void Plot(int x, int y) { pixels_[static_cast<std::size_t>(y) * kWidth + x] = pen_color_; }
+  template <bool kMapped>
+  void Plot(int x, int y) {
+    const std::size_t i = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
+    pixels_[i] = pen_color_;
+    if constexpr (kMapped) line_map_[i] = painting_line_;
+  }
   void MarkChanged(int left, int top, int right, int bottom);
+  template <bool kMapped>
   void ThinLine(Pixel a, Pixel b);
   void WideLine(Pixel a, Pixel b);
   // Paints x0..x1 of a row in the pen colour.
@@ -137,6 +158,8 @@ class Sheet {
     Rect painted;
   };
   Stroke last_wide_;
+  std::vector<std::int32_t> line_map_;  // row-major as the pixels; empty unless kept
+  std::int32_t painting_line_ = 0;
 };
 
 }  // namespace zx

@@ -35,6 +35,12 @@ void Session::OnTimer(TimerId id) {
 }
 
 void Session::B_StartClick() {
+  // The Start button goes on with a paused run ("Weiter" in the window).
+  if (run_ == RunState::kPaused) {
+    Continue();
+    return;
+  }
+  BeginRun();
   panel_.SetButtonEnabled(Button::B_Stop, true);
   panel_.SetButtonEnabled(Button::B_Start, false);
   position_.CurrentLine = 0;
@@ -52,6 +58,14 @@ void Session::B_StartClick() {
 
 void Session::ProgramClockTick() {
   if (!ready_) return;
+  if (run_ == RunState::kRunning && PauseBeforeNextLine()) {
+    EnterPause();
+    return;
+  }
+  RunNextLine();
+}
+
+void Session::RunNextLine() {
   position_.CurrentLine =
       position_.CurrentLine == INT32_MAX ? INT32_MAX : position_.CurrentLine + 1;
   const int index = position_.CurrentLine - 1;
@@ -77,12 +91,22 @@ void Session::ProgramClockTick() {
   editor_.Select(start, length);
   position_.LineOffset = start + length + 2;
 
-  ExecuteLine(editor_.LineView(index, line_buffer_));
+  machine_.GetSheet().SetPaintingLine(position_.CurrentLine);
+  in_line_ = true;
+  try {
+    ExecuteLine(editor_.LineView(index, line_buffer_));
+  } catch (...) {
+    // The conversion error ends the tick, but the line has run: a step stops after it.
+    LineDone();
+    throw;
+  }
   editor_.SetSelectionBold(status_.IsComment);
   editor_.SetSelectionColor(status_.Faulty || !status_.Recognized ? kRed : kGreen);
+  LineDone();
 }
 
 void Session::EndProgram() {
+  LeaveRun();
   timers_.Stop(TimerId::ProgramClock);
   panel_.SetDisplayText(Display::Led_B, MachineTextIn(MachineText::ProgramEnded, german_ui_));
   panel_.SetButtonEnabled(Button::B_Start, true);
@@ -91,6 +115,7 @@ void Session::EndProgram() {
 }
 
 void Session::HaltProgram(const std::string& message) {
+  LeaveRun();
   timers_.Stop(TimerId::ProgramClock);
   machine_.StopStepping();
   ready_ = true;
@@ -113,7 +138,8 @@ void Session::B_StopClick() {
 }
 
 void Session::RE_ProgrammKeyPress(int /*key*/) {
-  if (panel_.ButtonEnabled(Button::B_Start)) return;
+  // A paused run has Start enabled, and typing ends it like a running one.
+  if (run_ != RunState::kPaused && panel_.ButtonEnabled(Button::B_Start)) return;
   timers_.Stop(TimerId::WaitCountdown);
   B_StopClick();
 }
@@ -131,8 +157,10 @@ void Session::CountDownWait() {
     timers_.Stop(TimerId::WaitCountdown);
     // A countdown left over from a stopped run must not release the machine
     // in the middle of a move or arc that began since; that one ends itself.
-    if (!timers_.Active(TimerId::StraightMoveStep) && !timers_.Active(TimerId::ArcStep))
+    if (!timers_.Active(TimerId::StraightMoveStep) && !timers_.Active(TimerId::ArcStep)) {
       ready_ = true;
+      PauseIfDue();
+    }
   }
 }
 
@@ -166,6 +194,7 @@ void Session::SelectProgramMode() {
 }
 
 void Session::SelectDirectMode() {
+  LeaveRun();
   direct_mode_ = true;
   machine_.StopStepping();
   timers_.Stop(TimerId::ProgramClock);
@@ -185,6 +214,8 @@ void Session::SelectLanguage(bool german) {
 
 void Session::ShowInterfaceTexts() {
   panel_.ShowLanguage(german_ui_);
+  // The face's captions are new: the pause's sign with them.
+  if (run_ == RunState::kPaused) panel_.ShowPaused(true);
   panel_.SetDisplayText(Display::Led_B, ModeCaption(german_ui_, direct_mode_));
 }
 

@@ -28,6 +28,14 @@ void Session::Restart() {
   loop_stack_.Clear();
   call_stack_.Clear();
   wait_counter_ = 0;
+  run_ = RunState::kIdle;
+  pause_when_ready_ = false;
+  lines_until_pause_ = -1;
+  run_to_line_ = 0;
+  pass_breakpoint_ = false;
+  in_line_ = false;
+  breakpoints_.clear();
+  variable_changed_at_.fill(-1);
 }
 
 void Session::ResetMachine() {
@@ -73,6 +81,7 @@ void Session::MotionEnded() {
     panel_.FocusEntry();
   }
   ready_ = true;
+  PauseIfDue();
 }
 
 }  // namespace zx

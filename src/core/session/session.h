@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +59,8 @@ class FrameStack {
   void Push(const Frame& frame) { frames_[static_cast<std::size_t>(depth_++)] = frame; }
   void Pop() { --depth_; }
   Frame& Top() { return frames_[static_cast<std::size_t>(depth_ - 1)]; }
+  // Frame `i` from the bottom, 0 <= i < Depth().
+  const Frame& At(std::int32_t i) const { return frames_[static_cast<std::size_t>(i)]; }
   const Frame& Top() const { return frames_[static_cast<std::size_t>(depth_ - 1)]; }
 
  private:
@@ -77,6 +80,37 @@ class ConversionError : public std::runtime_error {
 };
 
 inline constexpr int kVariableCount = 100;
+
+// Where a program run stands. Paused means stopped before a line: the
+// program clock is off, the line about to run is selected and shown in
+// Led_B and Led_L, and both Start (to go on) and Stop are enabled.
+enum class RunState { kIdle, kRunning, kPaused };
+
+// What the variables panel shows, taken at once by Session::Watch().
+struct WatchSnapshot {
+  struct Variable {
+    int number = 0;  // v_1 is 1
+    std::int32_t value = 0;
+    bool changed = false;  // by the line run last
+    friend bool operator==(const Variable&, const Variable&) = default;
+  };
+  struct Loop {
+    std::int32_t line = 0;       // of its "wh"
+    std::int32_t remaining = 0;  // passes left, the one under way included
+    friend bool operator==(const Loop&, const Loop&) = default;
+  };
+  struct Call {
+    std::int32_t line = 0;  // of its "pr"
+    std::string text;       // that line as it stands now, trimmed (Windows-1252)
+    friend bool operator==(const Call&, const Call&) = default;
+  };
+  // The variables that are not 0, and those the last line changed (to 0
+  // as well), by number; the open loops and calls, outermost first.
+  std::vector<Variable> variables;
+  std::vector<Loop> loops;
+  std::vector<Call> calls;
+  bool Empty() const { return variables.empty() && loops.empty() && calls.empty(); }
+};
 inline constexpr const char* kApplicationTitle = "Zeichnix 1.0";
 
 class Session : private MachineEvents {
@@ -136,6 +170,60 @@ class Session : private MachineEvents {
   void ResetHighlighting();
   void StartWait(std::int32_t tenths);
 
+  // --- Stepping, pausing and breakpoints. Line numbers count from 1, as
+  // Led_L and LB_Fehler count. A pause always falls between two lines: a
+  // move, arc or wait in progress runs to its end first. Where the next line
+  // would end the program, the run ends instead of pausing. Stop, the switch
+  // to direct mode and a key typed into the editor end a paused run as they
+  // end a running one. The panel hears of pauses through Panel::ShowPaused.
+  RunState Run() const { return run_; }
+  bool IsPaused() const { return run_ == RunState::kPaused; }
+  // The line the program clock runs next; while paused, the one about to run.
+  std::int32_t NextLine() const;
+  // F6: a running program pauses before its next line.
+  void Pause();
+  // F5, or Start while paused: goes on at the program clock's pace, the
+  // next line one interval later. Breakpoints of the line paused at are passed.
+  void Continue();
+  // F10. Idle in program mode: starts the program and runs its first line at
+  // once; paused: runs the next line at once. Either pauses again when the
+  // line has run to its end. Running: as Pause. Direct mode: nothing.
+  void Step();
+  // Pauses once `lines` more program lines have run to their end (0: before
+  // the next line), breakpoints still pausing on the way (zeichnix-run --steps).
+  void PauseAfter(std::int64_t lines);
+  // Ctrl+F10: runs (starting when idle, going on when paused) and pauses
+  // before `line` when the run reaches it.
+  void RunToLine(std::int32_t line);
+  // Breakpoints: a run pauses before such a line each time it reaches it.
+  // They belong to the session, not to the program file.
+  void ToggleBreakpoint(std::int32_t line);
+  bool HasBreakpoint(std::int32_t line) const;
+  const std::vector<std::int32_t>& Breakpoints() const { return breakpoints_; }  // ascending
+  void SetBreakpoints(std::vector<std::int32_t> lines);
+  // Breakpoints follow their lines: `count` lines were inserted before line
+  // `at` (line `at` and those below move down), or lines at..at+count-1 were
+  // removed (their breakpoints go, the lines below move up).
+  void LinesInserted(std::int32_t at, std::int32_t count);
+  void LinesRemoved(std::int32_t at, std::int32_t count);
+  // Both from one edit of the text: at `column` of `line` a text with
+  // `removed_breaks` line breaks was replaced by one with `added_breaks`. A
+  // line whose beginning was removed loses its breakpoint; the edited line
+  // moves down only when the edit began at its column 0.
+  void TextEdited(std::int32_t line, std::int32_t column, std::int32_t removed_breaks,
+                  std::int32_t added_breaks);
+  // For the variables panel, after any tick.
+  WatchSnapshot Watch() const;
+
+  // --- The stroke map: which program line last painted each pixel of the
+  // sheet (moves, arcs, circles, dots, fills and "hf"). Kept only once asked
+  // for, as the window and zeichnix-run --line-at ask; lines typed in direct
+  // mode count as no line.
+  void KeepStrokeMap() { machine_.GetSheet().KeepLineMap(); }
+  std::optional<std::int32_t> LineAt(std::int64_t x, std::int64_t y) const {
+    return machine_.GetSheet().LineAt(x, y);
+  }
+
   // --- Keyword translation and text commands
   void TranslateKeywords(std::string_view source_list, std::string_view target_list);
   void ProgramToUpperCase();
@@ -192,6 +280,23 @@ class Session : private MachineEvents {
   void ConvertArguments(DecodedLine& line);
   std::int32_t ConvertArgument(const DecodedLine& line, std::size_t i, const std::string& text);
   void ReportFaultyLine(std::int32_t line_number);
+  // A run begins (Start, F10, Ctrl+F10 when idle).
+  void BeginRun();
+  // Runs the next program line, as a tick of the program clock does once the
+  // machine is ready (steps 2 to 11 of Timer2Timer).
+  void RunNextLine();
+  // Whether the clock stops before the next line rather than run it.
+  bool PauseBeforeNextLine() const;
+  // The run pauses before the next line, or ends where that line ends it.
+  void EnterPause();
+  // A pause asked for takes effect once the machine is ready.
+  void PauseIfDue();
+  // After a program line: a step or a count of lines may pause the run.
+  void LineDone();
+  void LeaveRun();
+  // A line that ends the program: past the last line, or empty when trimmed.
+  bool EndsProgram(std::int32_t line);
+  void VariableChanged(std::size_t index) { variable_changed_at_[index] = lines_run_; }
   void EndProgram();
   // The "---"/"+++" errors and full stacks: stop the run and list the line.
   void FlowControlStop(MachineText message);
@@ -225,6 +330,20 @@ class Session : private MachineEvents {
   FrameStack<LoopFrame> loop_stack_;
   FrameStack<CallFrame> call_stack_;
   std::int32_t wait_counter_ = 0;
+
+  RunState run_ = RunState::kIdle;
+  bool pause_when_ready_ = false;
+  std::int64_t lines_until_pause_ = -1;  // none asked for
+  std::int32_t run_to_line_ = 0;         // none
+  bool pass_breakpoint_ = false;         // of the line paused at, when going on
+  bool in_line_ = false;                 // a program line is being evaluated
+  std::vector<std::int32_t> breakpoints_;
+  // LinesRun() when each variable was last set by a line; -1 for never.
+  std::array<std::int64_t, kVariableCount> variable_changed_at_ = [] {
+    std::array<std::int64_t, kVariableCount> never;
+    never.fill(-1);
+    return never;
+  }();
 
   // Reused from line to line, so that running a line allocates nothing. No
   // command block evaluates another line, so a decoded line stays as it is
