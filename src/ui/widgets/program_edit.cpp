@@ -2,9 +2,11 @@
 #include "ui/widgets/program_edit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "formats/cp1252.h"
@@ -226,6 +229,15 @@ void ProgramEdit::FitGutter() {
   const QRect area = contentsRect();
   gutter_->setGeometry(area.left(), area.top(), GutterWidth(), area.height());
   gutter_->update();
+}
+
+void ProgramEdit::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+  if (extend_context_menu) {
+    menu->addSeparator();
+    extend_context_menu(*menu);
+  }
+  menu->exec(event->globalPos());
 }
 
 void ProgramEdit::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,8 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlockUserData>
+
+class QMenu;
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +61,8 @@ class ProgramEdit : public QPlainTextEdit {
   void UpdateGutter();
   std::function<bool(int line)> has_breakpoint;
   std::function<void(int line)> on_gutter_click;
+  // Adds the window's own entries below Qt's in the context menu.
+  std::function<void(QMenu& menu)> extend_context_menu;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -68,6 +72,7 @@ class ProgramEdit : public QPlainTextEdit {
   // Marks each cut line at the right edge.
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   friend class LineGutter;

@@ -26,6 +26,7 @@ class QTextEdit;
 
 namespace zx::ui {
 
+class Debugging;
 class DirectEntry;
 class DrawingOutput;
 class ErrorList;
@@ -87,6 +88,15 @@ class MainWindow : public QWidget {
   void B_HilfeClick();
   void L_eMailClick();
   void L_inetClick();
+  // The keys and the editor's menu for watching a program.
+  void StartOrContinue();   // F5
+  void Pause();             // F6
+  void StopByKey();         // Shift+F5, Esc
+  void Step();              // F10
+  void RunToCursor();       // Ctrl+F10
+  void ToggleBreakpoint();  // F9
+  void ToggleVariables();   // F8
+  Debugging& debugging() { return *debugging_; }
   // A tick of one of the four timers.
   void OnTimer(TimerId id);
 
@@ -113,6 +123,9 @@ class MainWindow : public QWidget {
   // Reads a program file into the editor as the open button does.
   void OpenProgramFile(const QString& path);
   void CreateDrawingMenu();
+  // The keys, as actions of the window, which the editor's menu shows too.
+  void CreateKeys();
+  void ShowPaused(bool paused);
   // What the session tells the window to show through the panel.
   void ShowMode(bool direct_mode);
   void ShowLanguage(bool german);
@@ -130,6 +143,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<HelpPanel> help_;
   std::unique_ptr<DrawingOutput> drawing_;
   std::unique_ptr<Picking> picking_;
+  std::unique_ptr<Debugging> debugging_;
 
   QString feedback_address_;
   QString homepage_host_;
@@ -171,6 +185,11 @@ class MainWindow : public QWidget {
   QAction* save_drawing_ = nullptr;
   QAction* copy_drawing_ = nullptr;
   QAction* print_drawing_ = nullptr;
+  QAction* step_ = nullptr;
+  QAction* pause_ = nullptr;
+  QAction* breakpoint_ = nullptr;
+  QAction* run_to_cursor_ = nullptr;
+  QAction* variables_ = nullptr;
 };
 
 }  // namespace zx::ui
