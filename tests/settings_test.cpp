@@ -237,20 +237,19 @@ TEST_F(SettingsTest, TheLinkTargetsAreTrimmedText) {
 }
 
 TEST_F(SettingsTest, LineNumbersAreShownUnlessTurnedOffAsQSettingsReadsABoolean) {
-  const std::string file = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Zeichnix/Zeichnix.conf";
-  // Each line of the file, or none: the reference is QSettings' own reading.
+  // Each line in a file of its own (QSettings keeps a file it has read while
+  // its size and time look unchanged); the reference is QSettings' reading.
+  int n = 0;
   for (const char* line : {"", "showLineNumbers=true", "showLineNumbers=false",
                            "showLineNumbers=FALSE", "showLineNumbers=0", "showLineNumbers=1",
                            "showLineNumbers=", "showLineNumbers = off ", "showLineNumbers=\"0\""}) {
-    std::ofstream(file) << "[General]\n" << line << "\n";
-    const QSettings qt(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zeichnix"),
-                       QStringLiteral("Zeichnix"));
-    std::ostringstream warnings;
-    EXPECT_EQ(ReadShowLineNumbers(ReadSettingsFiles(warnings, "zeichnix")),
+    const std::string path =
+        Write("bool" + std::to_string(n++) + ".conf", std::string("[General]\n") + line + "\n");
+    const QSettings qt(QString::fromStdString(path), QSettings::IniFormat);
+    EXPECT_EQ(ReadShowLineNumbers(SettingsFiles({path})),
               qt.value(QStringLiteral("showLineNumbers"), true).toBool())
         << line;
   }
-  fs::remove(file);
 }
 
 }  // namespace
