@@ -7,6 +7,7 @@
 // holds an example that must run clean, a group that opens with \f2 one line
 // that must be reported as faulty; \line separates the lines of an example.
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <string>
@@ -105,8 +106,10 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Blanks before it are the indentation of a loop's lines.
 std::string FirstWord(const std::string& line) {
-  std::string word = line.substr(0, line.find(' '));
+  const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
+  std::string word = line.substr(start, line.find(' ', start) - start);
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return word;
 }

@@ -278,6 +278,22 @@ TEST_F(SettingsTest, TheExportMachinesAsBothProgramsReadThem) {
   fs::remove(system + "/Zeichnix/Zeichnix.conf");
 }
 
+TEST_F(SettingsTest, LineNumbersAreShownUnlessTurnedOffAsQSettingsReadsABoolean) {
+  // Each line in a file of its own (QSettings keeps a file it has read while
+  // its size and time look unchanged); the reference is QSettings' reading.
+  int n = 0;
+  for (const char* line : {"", "showLineNumbers=true", "showLineNumbers=false",
+                           "showLineNumbers=FALSE", "showLineNumbers=0", "showLineNumbers=1",
+                           "showLineNumbers=", "showLineNumbers = off ", "showLineNumbers=\"0\""}) {
+    const std::string path =
+        Write("bool" + std::to_string(n++) + ".conf", std::string("[General]\n") + line + "\n");
+    const QSettings qt(QString::fromStdString(path), QSettings::IniFormat);
+    EXPECT_EQ(ReadShowLineNumbers(SettingsFiles({path})),
+              qt.value(QStringLiteral("showLineNumbers"), true).toBool())
+        << line;
+  }
+}
+
 }  // namespace
 }  // namespace zx
 

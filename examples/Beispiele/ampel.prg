@@ -39,31 +39,31 @@ fl 425 435
 # wt 20 wartet
 # 2 Sekunden
 wh 3
-# Rot
-wf 255 0 0
-fl 425 155
-wt 20
-# Rot und Gelb
-wf 255 200 0
-fl 425 295
-wt 10
-# Grün
-wf 90 80 80
-fl 425 155
-fl 425 295
-wf 0 220 0
-fl 425 435
-wt 20
-# Gelb
-wf 90 80 80
-fl 425 435
-wf 255 200 0
-fl 425 295
-wt 10
-# Gelb aus
-wf 90 80 80
-fl 425 295
----
+  # Rot
+  wf 255 0 0
+  fl 425 155
+  wt 20
+  # Rot und Gelb
+  wf 255 200 0
+  fl 425 295
+  wt 10
+  # Grün
+  wf 90 80 80
+  fl 425 155
+  fl 425 295
+  wf 0 220 0
+  fl 425 435
+  wt 20
+  # Gelb
+  wf 90 80 80
+  fl 425 435
+  wf 255 200 0
+  fl 425 295
+  wt 10
+  # Gelb aus
+  wf 90 80 80
+  fl 425 295
+  ---
 # am Ende rot
 wf 255 0 0
 fl 425 155

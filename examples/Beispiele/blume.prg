@@ -26,9 +26,9 @@ wf 200 0 120
 sa 425 260
 ri 0
 wh 10
-pr bluetenblatt
-dr 36
----
+  pr bluetenblatt
+  dr 36
+  ---
 # ausmalen:
 # rosa und lila
 wf 255 120 200

@@ -22,25 +22,25 @@ kr 70
 # die Richtung
 va 1 0
 wh 8
-wa
-sa 425 300
-ri v_1
-vw 70
-we
-vw 200
-vu 1 45
----
+  wa
+  sa 425 300
+  ri v_1
+  vw 70
+  we
+  vw 200
+  vu 1 45
+  ---
 # 8 kurze Speichen
 va 1 23
 wh 8
-wa
-sa 425 300
-ri v_1
-vw 170
-we
-vw 100
-vu 1 45
----
+  wa
+  sa 425 300
+  ri v_1
+  vw 170
+  we
+  vw 100
+  vu 1 45
+  ---
 wa
 # Mitte
 wf 255 200 0

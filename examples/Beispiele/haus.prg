@@ -18,11 +18,11 @@ wf 90 50 20
 sa 325 450
 ri 0
 wh 2
-vw 150
-dr 90
-vw 200
-dr 90
----
+  vw 150
+  dr 90
+  vw 200
+  dr 90
+  ---
 # Dach
 sa 325 300
 fa 425 200
@@ -41,14 +41,14 @@ fay 450
 sa 345 330
 ri 90
 wh 4
-vw 40
-dr 90
----
+  vw 40
+  dr 90
+  ---
 sa 465 330
 wh 4
-vw 40
-dr 90
----
+  vw 40
+  dr 90
+  ---
 # Ausmalen: fl füllt
 # die Fläche um
 # einen Punkt

@@ -15,11 +15,11 @@ va 3 0
 wb 2
 we
 wh 100
-wf v_2 v_3 255
-vw v_1
-dr 91
-vu 1 4
-vu 2 -2
-vu 3 2
----
+  wf v_2 v_3 255
+  vw v_1
+  dr 91
+  vu 1 4
+  vu 2 -2
+  vu 3 2
+  ---
 wa

@@ -12,9 +12,9 @@ sa 275 250
 ri 90
 we
 wh 5
-vw 300
-dr 144
----
+  vw 300
+  dr 144
+  ---
 wa
 # Mitte und Zacken
 # ausmalen

@@ -26,9 +26,9 @@ pc 200 0 120
 sa 425 260
 di 0
 rp 10
-pr petal
-tr 36
----
+  pr petal
+  tr 36
+  ---
 # Fill them:
 # pink and purple
 pc 255 120 200

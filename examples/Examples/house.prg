@@ -18,11 +18,11 @@ pc 90 50 20
 sa 325 450
 di 0
 rp 2
-fw 150
-tr 90
-fw 200
-tr 90
----
+  fw 150
+  tr 90
+  fw 200
+  tr 90
+  ---
 # Roof
 sa 325 300
 gt 425 200
@@ -41,14 +41,14 @@ gty 450
 sa 345 330
 di 90
 rp 4
-fw 40
-tr 90
----
+  fw 40
+  tr 90
+  ---
 sa 465 330
 rp 4
-fw 40
-tr 90
----
+  fw 40
+  tr 90
+  ---
 # Painting: fl fills
 # the area around
 # a point

@@ -15,11 +15,11 @@ va 3 0
 pw 2
 pd
 rp 100
-pc v_2 v_3 255
-fw v_1
-tr 91
-vr 1 4
-vr 2 -2
-vr 3 2
----
+  pc v_2 v_3 255
+  fw v_1
+  tr 91
+  vr 1 4
+  vr 2 -2
+  vr 3 2
+  ---
 pu

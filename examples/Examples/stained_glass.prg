@@ -22,25 +22,25 @@ ci 70
 # the direction
 va 1 0
 rp 8
-pu
-sa 425 300
-di v_1
-fw 70
-pd
-fw 200
-vr 1 45
----
+  pu
+  sa 425 300
+  di v_1
+  fw 70
+  pd
+  fw 200
+  vr 1 45
+  ---
 # 8 short spokes
 va 1 23
 rp 8
-pu
-sa 425 300
-di v_1
-fw 170
-pd
-fw 100
-vr 1 45
----
+  pu
+  sa 425 300
+  di v_1
+  fw 170
+  pd
+  fw 100
+  vr 1 45
+  ---
 pu
 # Middle
 pc 255 200 0

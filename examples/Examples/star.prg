@@ -12,9 +12,9 @@ sa 275 250
 di 90
 pd
 rp 5
-fw 300
-tr 144
----
+  fw 300
+  tr 144
+  ---
 pu
 # Middle and points
 # get colour

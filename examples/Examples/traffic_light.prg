@@ -39,31 +39,31 @@ fl 425 435
 # wt 20 waits
 # 2 seconds
 rp 3
-# Red
-pc 255 0 0
-fl 425 155
-wt 20
-# Red and yellow
-pc 255 200 0
-fl 425 295
-wt 10
-# Green
-pc 90 80 80
-fl 425 155
-fl 425 295
-pc 0 220 0
-fl 425 435
-wt 20
-# Yellow
-pc 90 80 80
-fl 425 435
-pc 255 200 0
-fl 425 295
-wt 10
-# Yellow off
-pc 90 80 80
-fl 425 295
----
+  # Red
+  pc 255 0 0
+  fl 425 155
+  wt 20
+  # Red and yellow
+  pc 255 200 0
+  fl 425 295
+  wt 10
+  # Green
+  pc 90 80 80
+  fl 425 155
+  fl 425 295
+  pc 0 220 0
+  fl 425 435
+  wt 20
+  # Yellow
+  pc 90 80 80
+  fl 425 435
+  pc 255 200 0
+  fl 425 295
+  wt 10
+  # Yellow off
+  pc 90 80 80
+  fl 425 295
+  ---
 # Red at the end
 pc 255 0 0
 fl 425 155

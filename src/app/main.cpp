@@ -83,6 +83,7 @@ int main(int argc, char* argv[]) {
   const zx::LinkSettings links = zx::ReadLinkSettings(settings);
   options.feedback_address = QString::fromStdString(links.FeedbackAddress);
   options.homepage_host = QString::fromStdString(links.HomepageHost);
+  options.show_line_numbers = zx::ReadShowLineNumbers(settings);
   options.start_file = QFile::decodeName(line.file.c_str());
   options.svg = zx::ReadSvgSettings(settings);
   for (zx::GcodeProfile profile :

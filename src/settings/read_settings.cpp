@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 namespace zx {
@@ -127,6 +128,15 @@ Settings ReadUserSettings(const SettingsFiles& files) {
 
 LinkSettings ReadLinkSettings(const SettingsFiles& files) {
   return {ToUtf8(Trimmed(files, "feedbackAddress")), ToUtf8(Trimmed(files, "homepageHost"))};
+}
+
+bool ReadShowLineNumbers(const SettingsFiles& files) {
+  const std::optional<std::u16string> value = files.Value("showLineNumbers");
+  if (!value) return true;
+  std::u16string lowered = *value;
+  for (char16_t& c : lowered)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return !(lowered.empty() || lowered == u"0" || lowered == u"false");
 }
 
 }  // namespace zx

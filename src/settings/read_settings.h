@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The user's settings, the same for both programs: the access code and the
-// targets of the window's two links, from the files of
+// The user's settings, the same for both programs: the access code, the
+// targets of the window's two links and the editor's line numbers, from the files of
 // SettingsSearchPath("Zeichnix", "Zeichnix") (~/.config/Zeichnix/Zeichnix.conf
 // first, then /etc/xdg).
 
@@ -43,5 +43,9 @@ GcodeOptions ReadGcodeSettings(const SettingsFiles& files, const GcodeProfile* p
 
 // The group of a profile's own keys: "gcodeServo", "gcodeZ", "gcodeLaser".
 const char* GcodeProfileGroup(GcodeProfile profile);
+// Whether the program editor shows its line numbers (`showLineNumbers`):
+// on unless set, and read as QSettings reads a boolean, so "false", "0" and
+// an empty value turn it off.
+bool ReadShowLineNumbers(const SettingsFiles& files);
 
 }  // namespace zx

@@ -13,8 +13,8 @@
 namespace zx::ui {
 namespace {
 
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
+const QColor kLitGreen(0, 255, 0);
+const QColor kLitRed(255, 0, 0);
 
 class PickingTest : public WindowTest {
  protected:
@@ -45,15 +45,15 @@ TEST_F(PickingTest, AnAltPressShowsThePointInRedUntilTheRelease) {
   Press({300, 200});
   EXPECT_EQ(Led("Led_X"), "X 300");
   EXPECT_EQ(Led("Led_Y"), "Y 200");
-  EXPECT_EQ(LitX(), kRed);
-  EXPECT_EQ(LitY(), kRed);
+  EXPECT_EQ(LitX(), kLitRed);
+  EXPECT_EQ(LitY(), kLitRed);
 
   // The release ends the pick whatever keys are held, and shows the machine again.
   Release({300, 200}, Qt::NoModifier);
   EXPECT_EQ(Led("Led_X"), "X   0");
   EXPECT_EQ(Led("Led_Y"), "Y   0");
-  EXPECT_EQ(LitX(), kGreen);
-  EXPECT_EQ(LitY(), kGreen);
+  EXPECT_EQ(LitX(), kLitGreen);
+  EXPECT_EQ(LitY(), kLitGreen);
 }
 
 TEST_F(PickingTest, PressesWithoutTheKeyShowNothingAndEveryReleaseRefreshes) {
@@ -62,7 +62,7 @@ TEST_F(PickingTest, PressesWithoutTheKeyShowNothingAndEveryReleaseRefreshes) {
         Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
     Press({7, 8}, keys);
     EXPECT_EQ(Led("Led_X"), "X   0");
-    EXPECT_EQ(LitX(), kGreen);
+    EXPECT_EQ(LitX(), kLitGreen);
     Get<LedDisplay>("Led_X")->setText("stale");
     Release({7, 8}, keys);
     EXPECT_EQ(Led("Led_X"), "X   0");
@@ -74,7 +74,7 @@ TEST_F(PickingTest, CtrlAndShiftTogetherStandInForAlt) {
   SetProgram("fa");
   Press({850, 600}, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Led("Led_X"), "X 850");
-  EXPECT_EQ(LitY(), kRed);
+  EXPECT_EQ(LitY(), kLitRed);
   Release({850, 600}, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Program(), "fa 850 600");
 }
@@ -96,7 +96,7 @@ TEST_F(PickingTest, OnlyAReleaseWithTheKeyInProfessionalModeWritesThePoint) {
     SetProgram("fa");
     Press({40, 50}, press);
     // A press without the key shows nothing even when its release writes.
-    EXPECT_EQ(LitX(), press == Qt::NoModifier ? kGreen : kRed);
+    EXPECT_EQ(LitX(), press == Qt::NoModifier ? kLitGreen : kLitRed);
     Release({40, 50}, release);
     EXPECT_EQ(Program(), program) << professional << ' ' << press << ' ' << release;
   }
@@ -119,7 +119,7 @@ TEST_F(PickingTest, TheLeftButtonReportsAReleaseOutsideTheSheet) {
   Press({5, 590});
   Release({-12, 640});
   EXPECT_EQ(Program(), "fa -12 640");
-  EXPECT_EQ(LitX(), kGreen);
+  EXPECT_EQ(LitX(), kLitGreen);
 }
 
 TEST_F(PickingTest, RightAndMiddleReleasesCountOnlyOverTheSheet) {
@@ -128,12 +128,12 @@ TEST_F(PickingTest, RightAndMiddleReleasesCountOnlyOverTheSheet) {
     SetProgram("fa");
     Press({100, 100}, Qt::AltModifier, button);
     Release({900, 100}, Qt::AltModifier, button);
-    EXPECT_EQ(LitX(), kRed) << button;
+    EXPECT_EQ(LitX(), kLitRed) << button;
     EXPECT_EQ(Led("Led_X"), "X 100");
     EXPECT_EQ(Program(), "fa");
     // The next release over the sheet ends the pick.
     Release({60, 70}, Qt::AltModifier, button);
-    EXPECT_EQ(LitX(), kGreen);
+    EXPECT_EQ(LitX(), kLitGreen);
     EXPECT_EQ(Program(), "fa 60 70");
   }
 }
@@ -199,9 +199,9 @@ TEST_F(PickingTest, AMoveDuringAPickOverwritesThePointStillInRed) {
   EXPECT_EQ(Led("Led_X"), "X 400");
   clock.Advance(30);
   EXPECT_NE(Led("Led_X"), "X 400");
-  EXPECT_EQ(LitX(), kRed);
+  EXPECT_EQ(LitX(), kLitRed);
   Release({400, 300});
-  EXPECT_EQ(LitX(), kGreen);
+  EXPECT_EQ(LitX(), kLitGreen);
 }
 
 TEST_F(PickingTest, TheHelpViewerTakesThePressesWhileItCoversTheSheet) {
@@ -211,7 +211,7 @@ TEST_F(PickingTest, TheHelpViewerTakesThePressesWhileItCoversTheSheet) {
   const QPoint at = Sheet()->mapTo(window.get(), QPoint(300, 200));
   QTest::mousePress(handle, Qt::LeftButton, Qt::AltModifier, at);
   EXPECT_EQ(Led("Led_X"), "X   0");
-  EXPECT_EQ(LitX(), kGreen);
+  EXPECT_EQ(LitX(), kLitGreen);
   QTest::mouseRelease(handle, Qt::LeftButton, Qt::AltModifier, at);
 
   // The same press reaches the sheet once the viewer is gone.

@@ -304,6 +304,8 @@ TEST(QtEditorTest, LooksAsQtsOwnPlainTextEditor) {
     text += (i % 7 == 3 ? "  # ein sehr langer Kommentar, breiter als das Feld " : "vw ") +
             QString::number(i) + "\n";
   ProgramEdit ours;
+  // The text is compared; the gutter has no counterpart in Qt's editor.
+  ours.SetLineNumbersShown(false);
   QPlainTextEdit theirs;
   theirs.setLineWrapMode(QPlainTextEdit::NoWrap);
   for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&ours), &theirs}) {

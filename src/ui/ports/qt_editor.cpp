@@ -140,6 +140,8 @@ void QtEditor::OnContentsChange(int from, int removed, int added) {
     if (block == last_block) break;
   }
   lines_.Replace(first, old_last - first + 1, entries);
+  if (on_lines_changed && (old_last != first || new_count != 1))
+    on_lines_changed(first + 1, from - first_block.position(), old_last - first, new_count - 1);
 }
 
 int QtEditor::LineCount() const {

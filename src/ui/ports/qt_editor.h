@@ -14,6 +14,7 @@
 
 #include <QMetaObject>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,11 @@ class QtEditor : public ProgramEditor {
   int Length() const;
   int ToDocumentPosition(int position) const;
   int FromDocumentPosition(int document_position) const;
+  // Told after an edit of the text that added or removed line breaks, with
+  // the line (from 1) and column where it began; not told of the marks of a
+  // run, which change formats only.
+  std::function<void(int line, int column, int removed_breaks, int added_breaks)> on_lines_changed;
+
   // The number of lines shown cut.
   int CutLines() const { return cut_lines_; }
 

@@ -70,6 +70,10 @@ void QtPanel::ShowMode(bool direct_mode) {
   c_.show_mode(direct_mode);
 }
 
+void QtPanel::ShowPaused(bool paused) {
+  if (c_.show_paused) c_.show_paused(paused);
+}
+
 void QtPanel::ShowLanguage(bool german) {
   c_.show_language(german);
 }

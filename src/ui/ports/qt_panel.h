@@ -30,6 +30,7 @@ struct PanelControls {
   // The window's part of showing a mode and the interface language.
   std::function<void(bool direct_mode)> show_mode;
   std::function<void(bool german)> show_language;
+  std::function<void(bool paused)> show_paused;
   QPushButton* start = nullptr;
   QPushButton* stop = nullptr;
   QWidget* window = nullptr;  // parent of the message boxes
@@ -54,6 +55,7 @@ class QtPanel : public Panel {
   void SelectEntryText() override;
   void ShowMode(bool direct_mode) override;
   void ShowLanguage(bool german) override;
+  void ShowPaused(bool paused) override;
   void SetButtonEnabled(Button button, bool enabled) override;
   bool ButtonEnabled(Button button) const override;
   void ExplainLine(const LineNote& note) override;

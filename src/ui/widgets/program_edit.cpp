@@ -2,20 +2,25 @@
 #include "ui/widgets/program_edit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "formats/cp1252.h"
 #include "ui/ports/qt_text.h"
+#include "ui/widgets/fonts.h"
 
 namespace zx::ui {
 
@@ -130,7 +135,45 @@ QString Admissible(QString text, bool& dropped) {
   return kept;
 }
 
+// The gutter's look: small grey numbers right-aligned beside a column for
+// the breakpoint's dot, so a 159-pixel editor keeps most of its width.
+constexpr int kGutterFontSize = 11;
+constexpr int kDotColumn = 11;
+constexpr int kDotDiameter = 8;
+constexpr int kNumberGap = 3;
+const QColor kGutterBackground(232, 232, 214);
+const QColor kNumberColor(110, 110, 110);
+const QColor kBreakpointRed(210, 0, 0);
+
+int Digits(int number) {
+  int digits = 1;
+  while (number >= 10) {
+    number /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
 }  // namespace
+
+// Paints and takes clicks for its editor, which knows the lines.
+class LineGutter : public QWidget {
+ public:
+  explicit LineGutter(ProgramEdit* edit) : QWidget(edit), edit_(edit) {
+    setObjectName(QStringLiteral("lineGutter"));
+    setFont(ArialFont(kGutterFontSize));
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override { edit_->PaintGutter(event); }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) edit_->ClickGutter(qRound(event->position().y()));
+  }
+
+ private:
+  ProgramEdit* edit_;
+};
 
 HiddenRest::HiddenRest(std::string rest)
     : bytes(std::move(rest)),
@@ -150,6 +193,104 @@ ProgramEdit::ProgramEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(true);
+
+  gutter_ = new LineGutter(this);
+  // Its width follows the number of digits of the last line only; the
+  // numbers themselves follow every repaint and scroll of the text.
+  connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { FitGutter(); });
+  connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+    if (!numbers_shown_) return;
+    if (dy != 0)
+      gutter_->scroll(0, dy);
+    else
+      gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+  });
+  FitGutter();
+}
+
+int ProgramEdit::GutterWidth() const {
+  if (!numbers_shown_) return 0;
+  const QFontMetrics metrics(gutter_->font());
+  return kDotColumn + gutter_digits_ * metrics.horizontalAdvance(QLatin1Char('9')) + kNumberGap;
+}
+
+void ProgramEdit::SetLineNumbersShown(bool shown) {
+  numbers_shown_ = shown;
+  gutter_->setVisible(shown);
+  gutter_digits_ = 0;
+  FitGutter();
+}
+
+void ProgramEdit::FitGutter() {
+  const int digits = std::max(2, Digits(blockCount()));
+  if (digits == gutter_digits_ && viewportMargins().left() == GutterWidth()) return;
+  gutter_digits_ = digits;
+  setViewportMargins(GutterWidth(), 0, 0, 0);
+  const QRect area = contentsRect();
+  gutter_->setGeometry(area.left(), area.top(), GutterWidth(), area.height());
+  gutter_->update();
+}
+
+void ProgramEdit::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+  if (extend_context_menu) {
+    menu->addSeparator();
+    extend_context_menu(*menu);
+  }
+  menu->exec(event->globalPos());
+}
+
+void ProgramEdit::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  const QRect area = contentsRect();
+  gutter_->setGeometry(area.left(), area.top(), GutterWidth(), area.height());
+}
+
+std::vector<ProgramEdit::GutterRow> ProgramEdit::GutterRows(const QRect& area) const {
+  std::vector<GutterRow> rows;
+  const QPointF offset = contentOffset();
+  QTextBlock block = firstVisibleBlock();
+  int line = block.blockNumber() + 1;
+  for (; block.isValid(); block = block.next(), ++line) {
+    const QRectF shape = blockBoundingGeometry(block).translated(offset);
+    if (shape.top() > area.bottom()) break;
+    if (shape.bottom() < area.top() || !block.isVisible()) continue;
+    rows.push_back({line, qRound(shape.top()), qRound(shape.height())});
+  }
+  return rows;
+}
+
+void ProgramEdit::UpdateGutter() {
+  gutter_->update();
+}
+
+void ProgramEdit::PaintGutter(QPaintEvent* event) {
+  QPainter painter(gutter_);
+  painter.fillRect(event->rect(), kGutterBackground);
+  const int number_right = gutter_->width() - kNumberGap;
+  const int line_height = QFontMetrics(gutter_->font()).height();
+  for (const GutterRow& row : GutterRows(event->rect())) {
+    if (has_breakpoint && has_breakpoint(row.line)) {
+      painter.setRenderHint(QPainter::Antialiasing, true);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(kBreakpointRed);
+      painter.drawEllipse(
+          QRectF(1.5, row.top + (row.height - kDotDiameter) / 2.0, kDotDiameter, kDotDiameter));
+      painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    painter.setPen(kNumberColor);
+    painter.drawText(QRect(kDotColumn, row.top + (row.height - line_height) / 2,
+                           number_right - kDotColumn, line_height),
+                     Qt::AlignRight | Qt::AlignVCenter, QString::number(row.line));
+  }
+}
+
+void ProgramEdit::ClickGutter(int y) {
+  const QTextBlock block = cursorForPosition(QPoint(0, y)).block();
+  if (!block.isValid() || !on_gutter_click) return;
+  // Below the last line nothing is hit.
+  if (y > blockBoundingGeometry(block).translated(contentOffset()).bottom()) return;
+  on_gutter_click(block.blockNumber() + 1);
 }
 
 void ProgramEdit::keyPressEvent(QKeyEvent* event) {

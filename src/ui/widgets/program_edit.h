@@ -5,11 +5,16 @@
 // pasted, so every line the runner reads is exactly what the user sees.
 // A plain-text edit lays out only the lines an edit touches, so a mark or
 // a typed letter costs the same in a long program as in a short one.
+// A gutter on the left, inside the editor's own width, numbers the lines
+// from 1 as the error list and Led_L do and shows the breakpoints as red dots.
 
 #include <QPlainTextEdit>
 #include <QTextBlockUserData>
+
+class QMenu;
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zx::ui {
 
@@ -38,6 +43,27 @@ class ProgramEdit : public QPlainTextEdit {
   // character (Enter, Backspace, Escape and control keys included) is handled.
   std::function<void(int key)> on_character_key;
 
+  // The gutter: shown or hidden, and what it asks of its owner. Lines are
+  // numbered from 1.
+  void SetLineNumbersShown(bool shown);
+  bool LineNumbersShown() const { return numbers_shown_; }
+  int GutterWidth() const;
+  QWidget* Gutter() const { return gutter_; }
+  // The lines the gutter numbers within `area` (its own coordinates), each
+  // at the height of its text.
+  struct GutterRow {
+    int line;
+    int top;
+    int height;
+  };
+  std::vector<GutterRow> GutterRows(const QRect& area) const;
+  // The breakpoints' dots are painted again, as they changed.
+  void UpdateGutter();
+  std::function<bool(int line)> has_breakpoint;
+  std::function<void(int line)> on_gutter_click;
+  // Adds the window's own entries below Qt's in the context menu.
+  std::function<void(QMenu& menu)> extend_context_menu;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -45,6 +71,18 @@ class ProgramEdit : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
   // Marks each cut line at the right edge.
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  friend class LineGutter;
+  void PaintGutter(QPaintEvent* event);
+  void ClickGutter(int y);
+  void FitGutter();
+
+  QWidget* gutter_ = nullptr;
+  bool numbers_shown_ = true;
+  int gutter_digits_ = 0;
 };
 
 }  // namespace zx::ui

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <tuple>
 
 #include "formats/cp1252.h"
+#include "ui/features/debugging.h"
 #include "ui/features/drawing_output.h"
 #include "ui/features/help_panel.h"
 #include "ui/features/help_viewer.h"
@@ -93,6 +96,7 @@ MainWindow::MainWindow(WindowOptions options)
   CreateControls(options);
   CreateFeatures(options);
   CreateDrawingMenu();
+  CreateKeys();
   SetTabOrder();
   ConnectHandlers();
   if (own_timers_) own_timers_->SetTickHandler([this](TimerId id) { OnTimer(id); });
@@ -119,6 +123,7 @@ void MainWindow::CreateControls(const WindowOptions& options) {
   RE_Programm = Place<ProgramEdit>(this, "RE_Programm", {856, 2, 159, 666});
   RE_Programm->setFont(ArialFont(15));
   SetBackground(RE_Programm, kLightYellow);
+  RE_Programm->SetLineNumbersShown(options.show_line_numbers);
   editor_.Attach(RE_Programm);
 
   E_Direktmode = Place<DirectEntry>(this, "E_Direktmode", {856, 671, 159, 25});
@@ -190,6 +195,7 @@ void MainWindow::CreateControls(const WindowOptions& options) {
   controls_.entry = E_Direktmode;
   controls_.show_mode = [this](bool direct_mode) { ShowMode(direct_mode); };
   controls_.show_language = [this](bool german) { ShowLanguage(german); };
+  controls_.show_paused = [this](bool paused) { ShowPaused(paused); };
   controls_.start = B_Start;
   controls_.stop = B_Stop;
   controls_.window = this;
@@ -222,6 +228,7 @@ void MainWindow::CreateFeatures(const WindowOptions& options) {
     notes_->TakeHint(hint, session_.DirectMode());
   };
   session_.SetHints(true);
+  debugging_ = std::make_unique<Debugging>(session_, editor_, this, RE_Programm, B_Start);
 }
 
 void MainWindow::SetTabOrder() {
@@ -265,6 +272,7 @@ template <class F>
 void MainWindow::Forward(F&& call) {
   call();
   I_Maschine->Sync();
+  debugging_->Refresh();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -325,6 +333,83 @@ void MainWindow::B_StartClick() {
   Forward([this] { session_.B_StartClick(); });
 }
 
+void MainWindow::StartOrContinue() {
+  if (B_Start->isEnabled()) B_StartClick();
+}
+
+void MainWindow::Pause() {
+  Forward([this] { session_.Pause(); });
+}
+
+void MainWindow::StopByKey() {
+  // As a key typed into the editor ends a run: the wait's countdown too.
+  constexpr int kEscape = 27;
+  if (B_Stop->isEnabled()) RE_ProgrammKeyPress(kEscape);
+}
+
+void MainWindow::Step() {
+  Forward([this] { session_.Step(); });
+}
+
+void MainWindow::RunToCursor() {
+  if (session_.DirectMode()) return;
+  Forward([this] { session_.RunToLine(debugging_->CaretLine()); });
+}
+
+void MainWindow::ToggleBreakpoint() {
+  debugging_->ToggleBreakpointAtCaret();
+}
+
+void MainWindow::ToggleVariables() {
+  debugging_->ToggleVariables();
+}
+
+void MainWindow::ShowPaused(bool paused) {
+  debugging_->ShowPaused(paused);
+}
+
+void MainWindow::CreateKeys() {
+  auto key = [this](std::initializer_list<QKeySequence> keys, auto handler) {
+    auto* action = new QAction(this);
+    action->setShortcuts(QList<QKeySequence>(keys));
+    // The keys act wherever the focus is in the window, the editor included.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, handler);
+    addAction(action);
+    return action;
+  };
+  key({Qt::Key_F5}, [this] { StartOrContinue(); });
+  pause_ = key({Qt::Key_F6}, [this] { Pause(); });
+  key({QKeySequence(Qt::SHIFT | Qt::Key_F5), Qt::Key_Escape}, [this] { StopByKey(); });
+  key({Qt::Key_F1}, [this] { B_HilfeClick(); });
+  key({QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] {
+    if (B_Laden->isEnabled()) B_LadenClick();
+  });
+  key({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] {
+    if (B_Speichern->isEnabled()) B_SpeichernClick();
+  });
+  variables_ = key({Qt::Key_F8}, [this] { ToggleVariables(); });
+  breakpoint_ = key({Qt::Key_F9}, [this] { ToggleBreakpoint(); });
+  step_ = key({Qt::Key_F10}, [this] { Step(); });
+  run_to_cursor_ = key({QKeySequence(Qt::CTRL | Qt::Key_F10)}, [this] { RunToCursor(); });
+  for (auto [action, name] :
+       {std::pair{step_, "stepAction"}, std::pair{pause_, "pauseAction"},
+        std::pair{breakpoint_, "breakpointAction"}, std::pair{run_to_cursor_, "runToCursorAction"},
+        std::pair{variables_, "variablesAction"}})
+    action->setObjectName(QLatin1String(name));
+  RE_Programm->extend_context_menu = [this](QMenu& menu) {
+    const bool german = session_.GermanUi();
+    for (auto [action, text] :
+         {std::pair{step_, WindowText::StepMenu}, std::pair{pause_, WindowText::PauseMenu},
+          std::pair{breakpoint_, WindowText::BreakpointMenu},
+          std::pair{run_to_cursor_, WindowText::RunToCursorMenu},
+          std::pair{variables_, WindowText::VariablesMenu}}) {
+      action->setText(Text(text, german));
+      menu.addAction(action);
+    }
+  };
+}
+
 void MainWindow::B_StopClick() {
   Forward([this] { session_.B_StopClick(); });
 }
@@ -343,6 +428,11 @@ void MainWindow::OnTimer(TimerId id) {
 
 void MainWindow::I_MaschineMouseDown(const SheetMouseEvent& event) {
   picking_->Press(event);
+  // Without the picking keys a click on a stroke finds the line that drew
+  // it, in program mode while no line runs.
+  if (event.button == Qt::LeftButton && !PickKeyHeld(event.modifiers) && !session_.DirectMode() &&
+      session_.Run() != RunState::kRunning)
+    debugging_->SelectLineAt(event.point);
 }
 
 void MainWindow::I_MaschineMouseUp(const SheetMouseEvent& event) {
@@ -424,6 +514,7 @@ void MainWindow::CB_SpracheClick() {
 
 void MainWindow::ShowLanguage(bool german) {
   language_->Show(german);
+  debugging_->ShowLanguage();
   setWindowTitle(QLatin1String(kCaptionPrefix) + programName());
 }
 

@@ -30,6 +30,7 @@ class QTextEdit;
 
 namespace zx::ui {
 
+class Debugging;
 class DirectEntry;
 class DrawingOutput;
 class VectorExport;
@@ -57,6 +58,8 @@ struct WindowOptions {
   // The links' targets; a link without one is not shown.
   QString feedback_address;
   QString homepage_host;
+  // The editor's gutter with the line numbers and breakpoints.
+  bool show_line_numbers = true;
   // Where "programs" and "help" are looked for; empty: the executable folder
   // and the installed help folder.
   QString executable_folder;
@@ -96,6 +99,15 @@ class MainWindow : public QWidget {
   void B_HilfeClick();
   void L_eMailClick();
   void L_inetClick();
+  // The keys and the editor's menu for watching a program.
+  void StartOrContinue();   // F5
+  void Pause();             // F6
+  void StopByKey();         // Shift+F5, Esc
+  void Step();              // F10
+  void RunToCursor();       // Ctrl+F10
+  void ToggleBreakpoint();  // F9
+  void ToggleVariables();   // F8
+  Debugging& debugging() { return *debugging_; }
   // A tick of one of the four timers.
   void OnTimer(TimerId id);
 
@@ -122,6 +134,9 @@ class MainWindow : public QWidget {
   // Reads a program file into the editor as the open button does.
   void OpenProgramFile(const QString& path);
   void CreateDrawingMenu();
+  // The keys, as actions of the window, which the editor's menu shows too.
+  void CreateKeys();
+  void ShowPaused(bool paused);
   // What the session tells the window to show through the panel.
   void ShowMode(bool direct_mode);
   void ShowLanguage(bool german);
@@ -143,6 +158,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<VectorExport> vector_export_;
   std::unique_ptr<Picking> picking_;
   std::unique_ptr<LineNotes> notes_;
+  std::unique_ptr<Debugging> debugging_;
 
   QString feedback_address_;
   QString homepage_host_;
@@ -186,6 +202,11 @@ class MainWindow : public QWidget {
   QAction* print_drawing_ = nullptr;
   QAction* export_svg_ = nullptr;
   QAction* export_gcode_ = nullptr;
+  QAction* step_ = nullptr;
+  QAction* pause_ = nullptr;
+  QAction* breakpoint_ = nullptr;
+  QAction* run_to_cursor_ = nullptr;
+  QAction* variables_ = nullptr;
 };
 
 }  // namespace zx::ui

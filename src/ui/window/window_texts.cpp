@@ -107,6 +107,21 @@ constexpr Row kTexts[] = {
      {u"Die Datei \"%1\" hat mehr als %2 Zeilen; das Fenster öffnet Programme bis %2 Zeilen.",
       u"The file \"%1\" has more than %2 lines; the window opens programs of up to %2 "
       u"lines."}},
+    {WindowText::ContinueCaption, {u"Weiter", u"Continue"}},
+    {WindowText::ContinueHint,
+     {u"Angehalten vor der markierten Zeile. Weiter: F5, nächste Zeile: F10, Stopp: Umschalt+F5 "
+      u"oder Esc",
+      u"Paused before the marked line. Continue: F5, next line: F10, stop: Shift+F5 or Esc"}},
+    {WindowText::StepMenu, {u"Einzelschritt", u"Single step"}},
+    {WindowText::PauseMenu, {u"Anhalten", u"Pause"}},
+    {WindowText::BreakpointMenu, {u"Haltepunkt", u"Breakpoint"}},
+    {WindowText::RunToCursorMenu, {u"Bis zur Cursorzeile", u"Run to cursor"}},
+    {WindowText::VariablesMenu, {u"Variablen", u"Variables"}},
+    {WindowText::NothingSet,
+     {u"Leer: alle Variablen sind 0, keine Schleife und kein Aufruf offen",
+      u"Empty: every variable is 0, no loop or call is open"}},
+    {WindowText::LoopRow, {u"wh in Zeile %1: noch %2-mal", u"rp in line %1: %2 passes left"}},
+    {WindowText::CallRow, {u"%1 in Zeile %2", u"%1 in line %2"}},
 };
 
 // Each text stands at the place of its name, so Text() can index the table.
@@ -151,6 +166,13 @@ void ShowControlTexts(QWidget* window, bool german) {
     Q_ASSERT_X(control, "ShowControlTexts", text.control);
     if (control) Show(control, text.role, InLanguage(text.texts, german));
   }
+}
+
+QString ControlTextOf(const char* control, bool german) {
+  for (const ControlText& text : kControlTexts)
+    if (text.role == TextRole::Caption && qstrcmp(text.control, control) == 0)
+      return InLanguage(text.texts, german);
+  return QString();
 }
 
 QString Text(WindowText text, bool german) {

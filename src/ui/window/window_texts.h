@@ -72,13 +72,26 @@ enum class WindowText {
   PrinterNotStarted,
   LeaveTitle,
   LeaveQuestion,
-  CannotOpen,     // %1: the path
-  CannotCreate,   // %1: the path
-  LinesShownCut,  // %1: the number of characters shown of a line
-  TooManyLines,   // %1: the path, %2: the number of lines the window opens
+  CannotOpen,       // %1: the path
+  CannotCreate,     // %1: the path
+  LinesShownCut,    // %1: the number of characters shown of a line
+  TooManyLines,     // %1: the path, %2: the number of lines the window opens
+  ContinueCaption,  // B_Start while a run is paused
+  ContinueHint,
+  StepMenu,  // the editor's menu
+  PauseMenu,
+  BreakpointMenu,
+  RunToCursorMenu,
+  VariablesMenu,  // also the variables window's title
+  NothingSet,     // the variables window with nothing to show
+  LoopRow,        // %1: the line of the loop, %2: the passes left
+  CallRow,        // %1: the calling line's text, %2: its number
   Count
 };
 
 QString Text(WindowText text, bool german);
+
+// The caption of a control as ControlTexts() gives it.
+QString ControlTextOf(const char* control, bool german);
 
 }  // namespace zx::ui
