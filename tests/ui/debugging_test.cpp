@@ -115,6 +115,19 @@ TEST_F(WatchingTest, BreakpointsFollowTheirLinesThroughEditsInTheEditor) {
   }
 }
 
+TEST_F(WatchingTest, AnOpenedFileStartsWithoutTheOldBreakpoints) {
+  SetProgram(NumberedLines(10));
+  CaretTo(3);
+  Press(Qt::Key_F9);
+  ASSERT_EQ(Breakpoints(), std::vector<std::int32_t>{3});
+  const QString path = Scratch(QStringLiteral("other.prg"));
+  WriteBytes(path, "vw 1\r\nvw 2\r\nvw 3\r\nvw 4");
+  dialogs.answers.push_back(path);
+  QTest::mouseClick(Get("B_Laden"), Qt::LeftButton);
+  ASSERT_EQ(Edit()->toPlainText(), QStringLiteral("vw 1\nvw 2\nvw 3\nvw 4"));
+  EXPECT_TRUE(Breakpoints().empty());
+}
+
 TEST_F(WatchingTest, TheKeysStepPauseContinueAndStopTheRun) {
   SetProgram("vw 10\nvw 20\nwh 3\nva 1 5\n---\nvw 30");
   Session& session = window->session();

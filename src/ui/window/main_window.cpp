@@ -523,11 +523,18 @@ QString MainWindow::programName() const {
 }
 
 void MainWindow::B_LadenClick() {
-  if (program_->Open(session_.GermanUi())) session_.ShowInterfaceTexts();
+  if (program_->Open(session_.GermanUi())) ProgramOpened();
 }
 
 void MainWindow::OpenProgramFile(const QString& path) {
-  if (program_->OpenFile(path, session_.GermanUi())) session_.ShowInterfaceTexts();
+  if (program_->OpenFile(path, session_.GermanUi())) ProgramOpened();
+}
+
+// Breakpoints belong to the text they were set in, not to the next file.
+void MainWindow::ProgramOpened() {
+  session_.SetBreakpoints({});
+  RE_Programm->UpdateGutter();
+  session_.ShowInterfaceTexts();
 }
 
 void MainWindow::B_SpeichernClick() {

@@ -133,6 +133,8 @@ class MainWindow : public QWidget {
   bool AskToLeave();
   // Reads a program file into the editor as the open button does.
   void OpenProgramFile(const QString& path);
+  // After a program file was read: its breakpoints start empty.
+  void ProgramOpened();
   void CreateDrawingMenu();
   // The keys, as actions of the window, which the editor's menu shows too.
   void CreateKeys();
