@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 
 namespace zx {
 namespace {
@@ -35,6 +35,34 @@ TEST(Cp1252Test, TextBecomesUtf8) {
   AppendUtf8(out, U'\U0001F600');
   AppendUtf8(out, 0xD800);  // a lone surrogate is no character
   EXPECT_EQ(out, "\xF0\x9F\x98\x80\xEF\xBF\xBD");
+}
+
+// Texts written in UTF-8 in the sources become the machine's bytes.
+TEST(Cp1252Test, Utf8CrossesBackAndMisfitsBecomeOneQuestionMarkEach) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToWin1252(Win1252ToUtf8(all)), all);
+  EXPECT_EQ(Utf8ToWin1252("„vw“ – Größe"),
+            "\x84vw\x93 \x96 Gr\xF6\xDF"
+            "e");
+  const struct {
+    const char* what;
+    std::string utf8, bytes;
+  } misfits[] = {
+      {"a character without a byte",
+       "a\xC5\x81"
+       "b\xF0\x9F\x98\x80",
+       "a?b?"},
+      {"a lone continuation byte",
+       "a\x80"
+       "b",
+       "a?b"},
+      {"a sequence cut short", "a\xC3", "a?"},
+      {"an overlong form", "\xC0\xAF\xE0\x80\xAF", "?????"},
+      {"a surrogate", "\xED\xA0\x80", "???"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "????"},
+  };
+  for (const auto& m : misfits) EXPECT_EQ(Utf8ToWin1252(m.utf8), m.bytes) << m.what;
 }
 
 // The window's crossing between its UTF-16 texts and the machine's bytes.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/language/reasons.h"
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "headless/headless_machine.h"
 
 namespace zx {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <map>
 
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "formats/program_file.h"
 
 namespace zx {

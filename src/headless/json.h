@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 
 namespace zx {
 

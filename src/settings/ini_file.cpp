@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "formats/files.h"
 
 namespace zx {

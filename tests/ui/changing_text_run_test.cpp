@@ -6,7 +6,7 @@
 
 #include <QTextBlock>
 
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "headless/headless_machine.h"
 #include "ui/ports/qt_text.h"
 #include "ui/widgets/colors.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "formats/program_file.h"
 #include "headless/memory_editor.h"
 #include "ui/ports/qt_editor.h"

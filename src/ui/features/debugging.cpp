@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "ui/ports/qt_editor.h"
 #include "ui/ports/qt_text.h"
 #include "ui/widgets/fonts.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "core/language/reasons.h"
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "ui/ports/qt_text.h"
 #include "ui/widgets/program_edit.h"
 

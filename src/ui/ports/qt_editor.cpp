@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/language/label.h"
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "ui/ports/qt_text.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/program_edit.h"

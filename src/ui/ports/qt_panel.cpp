@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "ui/desktop/message_boxes.h"
 #include "ui/features/line_notes.h"
 #include "ui/ports/qt_text.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QString and the standard library's UTF-16 strings, both ways without a
-// codec: the window's texts cross to Windows-1252 through formats/cp1252.h.
+// codec: the window's texts cross to Windows-1252 through core/text/cp1252.h.
 
 #include <QString>
 #include <string_view>

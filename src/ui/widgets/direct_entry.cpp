@@ -6,7 +6,7 @@
 #include <QValidator>
 
 #include "core/ports.h"
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "ui/ports/qt_text.h"
 
 namespace zx::ui {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <utility>
 
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "ui/ports/qt_text.h"
 #include "ui/widgets/fonts.h"
 

@@ -18,7 +18,7 @@
 #include <QToolTip>
 #include <tuple>
 
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 #include "ui/features/debugging.h"
 #include "ui/features/drawing_output.h"
 #include "ui/features/help_panel.h"

@@ -25,6 +25,10 @@ bool FitsWin1252(std::u16string_view text);
 // is one character) becomes one '?'.
 std::string Utf16ToWin1252(std::u16string_view text);
 
+// The bytes of a UTF-8 text; each character without one, and each byte that
+// starts no well-formed sequence, becomes one '?'.
+std::string Utf8ToWin1252(std::string_view text);
+
 // Appends one code point as UTF-8; surrogates and values beyond U+10FFFF
 // become U+FFFD.
 void AppendUtf8(std::string& out, char32_t code_point);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formats/cp1252.h"
+#include "core/text/cp1252.h"
 
 namespace zx {
 
@@ -75,6 +75,29 @@ std::string Utf16ToWin1252(std::u16string_view text) {
     if (pair) ++i;
     const int byte = pair ? -1 : UnicodeToWin1252(c);
     out += byte < 0 ? '?' : static_cast<char>(byte);
+  }
+  return out;
+}
+
+std::string Utf8ToWin1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t cp = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    bool ok = (length == 1 || lead >= 0xC2) && lead < 0xF5 && i + length <= text.size();
+    for (std::size_t k = 1; ok && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      ok = (next & 0xC0) == 0x80;
+      cp = cp << 6 | (next & 0x3F);
+    }
+    // Overlong forms and surrogates are not characters either.
+    ok = ok && !(length == 3 && cp < 0x800) && !(length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) &&
+         !(cp >= 0xD800 && cp < 0xE000);
+    const int byte = ok ? UnicodeToWin1252(cp) : -1;
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+    i += ok ? length : 1;
   }
   return out;
 }
