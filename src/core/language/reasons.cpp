@@ -305,17 +305,17 @@ LineNote ExplainFaultyLine(const ParsedLine& p, bool german) {
               WriteForm(*command, p.CommandWord, german));
 }
 
-LineNote ExplainFlowStop(FlowStop stop, bool german) {
-  switch (stop) {
-    case FlowStop::LoopEndTooEarly:
+LineNote ExplainFlowStop(MachineText message, bool german) {
+  switch (message) {
+    case MachineText::LoopEndTooEarly:
       return Note(std::string(TextIn(Text::LoopEndTooEarly, german)),
                   std::string(TextIn(Text::LoopEndTooEarlyWrite, german)));
-    case FlowStop::ReturnTooEarly:
+    case MachineText::ReturnTooEarly:
       return Note(std::string(TextIn(Text::ReturnTooEarly, german)),
                   std::string(TextIn(Text::ReturnTooEarlyWrite, german)));
-    case FlowStop::RepeatTooDeep:
+    case MachineText::RepeatTooDeep:
       return Note(std::string(TextIn(Text::RepeatTooDeep, german)));
-    case FlowStop::CallTooDeep:
+    default:  // CallTooDeep
       break;
   }
   return Note(std::string(TextIn(Text::CallTooDeep, german)));

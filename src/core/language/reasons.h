@@ -11,16 +11,15 @@
 #include "core/language/commands.h"
 #include "core/language/parse.h"
 #include "core/ports.h"
+#include "core/session/machine_texts.h"
 
 namespace zx {
-
-// The errors that stop a run.
-enum class FlowStop { LoopEndTooEarly, ReturnTooEarly, RepeatTooDeep, CallTooDeep };
 
 // Why the evaluated line `p` (its values read, variables included) was
 // reported. The note's line is left at 0.
 LineNote ExplainFaultyLine(const ParsedLine& p, bool german);
-LineNote ExplainFlowStop(FlowStop stop, bool german);
+// Why a loop or call error stopped the run: `message` is the one it showed.
+LineNote ExplainFlowStop(MachineText message, bool german);
 
 // Whether the line's text alone may earn a hint; cheap, so a run can ask it
 // of every line it decodes.

@@ -177,11 +177,7 @@ void Session::LB_FehlerDblClick() {
 
 void Session::FlowControlStop(MachineText message) {
   HaltProgram(std::string(MachineTextIn(message, german_ui_)));
-  const FlowStop stop = message == MachineText::LoopEndTooEarly  ? FlowStop::LoopEndTooEarly
-                        : message == MachineText::ReturnTooEarly ? FlowStop::ReturnTooEarly
-                        : message == MachineText::RepeatTooDeep  ? FlowStop::RepeatTooDeep
-                                                                 : FlowStop::CallTooDeep;
-  LineNote note = ExplainFlowStop(stop, german_ui_);
+  LineNote note = ExplainFlowStop(message, german_ui_);
   note.line = position_.CurrentLine;
   panel_.ExplainLine(note);
   panel_.AppendError(std::to_string(position_.CurrentLine));
