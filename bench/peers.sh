@@ -22,7 +22,7 @@ rows=("$@")
 
 if [ -z "${ZEICHNIX_PEERS_INNER:-}" ]; then
   "$root/scripts/install-deps" build window bench
-  "$root/scripts/build" release >/dev/null
+  "$root/scripts/build" release core_bench peer_hello peer_window window_watch >/dev/null
   export ZEICHNIX_PEERS_INNER=1
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "${rows[@]}"
 fi

@@ -83,6 +83,11 @@ if grep -q 'example\.' <<<"$maintainer"; then fail "made-up Maintainer: $maintai
 if readelf -d "$root/usr/bin/zeichnix-run" | grep NEEDED | grep -qi qt; then
   fail "zeichnix-run needs Qt: $(readelf -d "$root/usr/bin/zeichnix-run" | grep NEEDED)"
 fi
+# Linked statically unless the build asked for a dynamic zeichnix-run.
+if grep -q '^ZEICHNIX_STATIC_RUN:BOOL=ON' "$build/CMakeCache.txt" &&
+  readelf -d "$root/usr/bin/zeichnix-run" 2>/dev/null | grep -q NEEDED; then
+  fail "zeichnix-run loads shared libraries: $(readelf -d "$root/usr/bin/zeichnix-run" | grep NEEDED)"
+fi
 printf 'we\nkr 50\n' | "$root/usr/bin/zeichnix-run" --direct --png "$work/circle.png" >/dev/null ||
   fail "zeichnix-run draws no circle"
 file "$work/circle.png" | grep -q 'PNG image data, 851 x 601' || fail "zeichnix-run writes no picture"
