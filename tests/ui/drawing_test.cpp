@@ -145,6 +145,21 @@ TEST_F(DrawingTest, SavingWritesTheSameBytesAsZeichnixRun) {
             Get<SheetView>("I_Maschine")->image().convertToFormat(QImage::Format_RGB32));
 }
 
+// The view converts the sheet's pixels as it paints, in bands of rows: any
+// part it paints, wherever it starts and however many bands it spans, is
+// that part of the sheet.
+TEST_F(DrawingTest, EveryPaintedPartOfTheViewIsThatPartOfTheSheet) {
+  Draw();
+  auto* view = Get<SheetView>("I_Maschine");
+  const QImage sheet = view->image();
+  for (const QRect part : {QRect(0, 0, 851, 601), QRect(37, 19, 301, 97), QRect(850, 600, 1, 1),
+                           QRect(400, 31, 2, 2), QRect(1, 290, 849, 33)}) {
+    const QImage painted = view->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(painted, sheet.copy(part))
+        << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+  }
+}
+
 TEST_F(DrawingTest, SavingSuggestsTheFolderOfTheLastDrawingAndReportsFailures) {
   QTest::mouseClick(Get<QCheckBox>("CB_Sprache"), Qt::LeftButton);
   Action("saveDrawing")->trigger();  // cancelled: nothing written, nothing said

@@ -215,7 +215,7 @@ TEST_F(WindowTest, ADirectLineConfirmedWithEnterDrawsOnTheSheet) {
   ASSERT_TRUE(RunUntilReady(10'000));
 
   const QColor tool(240, 240, 0);
-  const QImage& shown = Get<SheetView>("I_Maschine")->image();
+  const QImage shown = Get<SheetView>("I_Maschine")->image();
   EXPECT_EQ(shown.pixelColor(50, 0), tool);
   EXPECT_EQ(shown.pixelColor(50, 1), tool);
   EXPECT_EQ(shown.pixelColor(50, 5), QColor(32, 80, 150));
@@ -229,7 +229,8 @@ TEST_F(WindowTest, ADirectLineConfirmedWithEnterDrawsOnTheSheet) {
   QTest::keyClick(entry, Qt::Key_Return);
   ASSERT_TRUE(RunUntilReady(10'000));
   EXPECT_EQ(Led("Led_X"), "X 200");
-  EXPECT_EQ(shown.pixelColor(150, 0), tool);
+  // A picture of the sheet taken now shows the second line too.
+  EXPECT_EQ(Get<SheetView>("I_Maschine")->image().pixelColor(150, 0), tool);
 }
 
 TEST_F(WindowTest, AFaultyDirectLineShowsItsMessage) {

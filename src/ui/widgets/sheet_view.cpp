@@ -5,20 +5,19 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace zx::ui {
 
-SheetView::SheetView(Sheet& sheet, QWidget* parent)
-    : QWidget(parent), sheet_(sheet), image_(Sheet::kWidth, Sheet::kHeight, QImage::Format_RGB32) {
+SheetView::SheetView(Sheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  Copy({0, 0, Sheet::kWidth, Sheet::kHeight});
 }
 
-void SheetView::Copy(const Rect& rect) {
+void SheetView::Convert(const Rect& rect, QImage& to, QPoint at) const {
   const Raster& pixels = sheet_.Pixels();
   for (int y = rect.top; y < rect.bottom; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    auto* line = reinterpret_cast<QRgb*>(to.scanLine(y - rect.top + at.y())) + at.x() - rect.left;
     const Color* source = pixels.data() + static_cast<std::size_t>(y) * Sheet::kWidth;
     for (int x = rect.left; x < rect.right; ++x) {
       const auto v = static_cast<std::uint32_t>(source[x]);
@@ -28,18 +27,31 @@ void SheetView::Copy(const Rect& rect) {
   }
 }
 
+QImage SheetView::image() const {
+  QImage image(Sheet::kWidth, Sheet::kHeight, QImage::Format_RGB32);
+  Convert({0, 0, Sheet::kWidth, Sheet::kHeight}, image, {0, 0});
+  return image;
+}
+
 void SheetView::Sync() {
   const Rect changed = sheet_.TakeChangedRect();
   if (changed.Empty()) return;
-  Copy(changed);
   update(
       QRect(changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top));
 }
 
 void SheetView::paintEvent(QPaintEvent* event) {
+  // The sheet's pixels are converted as they are painted, a band of rows at
+  // a time: no second picture of the whole sheet to keep up to date.
+  const QRect area = event->rect() & QRect(0, 0, Sheet::kWidth, Sheet::kHeight);
+  if (area.isEmpty()) return;
+  if (band_.isNull()) band_ = QImage(Sheet::kWidth, kBandRows, QImage::Format_RGB32);
   QPainter p(this);
-  const QRect area = event->rect();
-  p.drawImage(area.topLeft(), image_, area);
+  for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+    const int bottom = std::min(top + kBandRows, area.bottom() + 1);
+    Convert({area.left(), top, area.right() + 1, bottom}, band_, {0, 0});
+    p.drawImage(QPoint(area.left(), top), band_, QRect(0, 0, area.width(), bottom - top));
+  }
 }
 
 namespace {

@@ -22,10 +22,10 @@ class SheetView : public QWidget {
  public:
   SheetView(Sheet& sheet, QWidget* parent = nullptr);
 
-  // Copies the rectangle the sheet changed since the last call and schedules
-  // its repaint.
+  // Schedules the repaint of the rectangle the sheet changed since the last call.
   void Sync();
-  const QImage& image() const { return image_; }
+  // The sheet as it is now, as a picture of its own.
+  QImage image() const;
   const Sheet& sheet() const { return sheet_; }
 
   std::function<void(const SheetMouseEvent&)> on_mouse_down;
@@ -40,10 +40,12 @@ class SheetView : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  void Copy(const Rect& rect);
+  static constexpr int kBandRows = 32;
+  // Converts the sheet's pixels in `rect` into `to`, the rectangle's top left at `at`.
+  void Convert(const Rect& rect, QImage& to, QPoint at) const;
 
   Sheet& sheet_;
-  QImage image_;
+  QImage band_;  // a few rows of the sheet on their way to the screen
 };
 
 }  // namespace zx::ui
