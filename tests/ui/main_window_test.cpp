@@ -206,6 +206,14 @@ TEST_F(WindowTest, ProgramModeKeepsADirectMoveRunningToItsEnd) {
   EXPECT_FALSE(Get("E_Direktmode")->isEnabled());
 }
 
+// The map of the line behind each stroke (2 MB) is made by the first call
+// that can draw, not by the start-up, whose blank sheet no line painted.
+TEST_F(WindowTest, KeepsTheLineMapFromTheFirstCallThatCanDraw) {
+  EXPECT_FALSE(window->session().machine().GetSheet().KeepsLineMap());
+  SwitchToDirectMode();
+  EXPECT_TRUE(window->session().machine().GetSheet().KeepsLineMap());
+}
+
 TEST_F(WindowTest, ADirectLineConfirmedWithEnterDrawsOnTheSheet) {
   SwitchToDirectMode();
   TypeDirect("we");

@@ -82,7 +82,6 @@ Debugging::Debugging(Session& session, QtEditor& port, QWidget* window, ProgramE
       editor_(editor),
       start_(start),
       variables_(std::make_unique<VariablesWindow>(window)) {
-  session_.KeepStrokeMap();
   editor_->has_breakpoint = [this](int line) { return session_.HasBreakpoint(line); };
   editor_->on_gutter_click = [this](int line) {
     session_.ToggleBreakpoint(line);

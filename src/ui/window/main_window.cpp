@@ -270,6 +270,15 @@ void MainWindow::ConnectHandlers() {
 
 template <class F>
 void MainWindow::Forward(F&& call) {
+  // The map of the line behind each stroke is kept from the first call that
+  // can draw one: the start-up's blank sheet is painted by no line, as a
+  // fresh map says, and its 2 MB are not touched before they are needed.
+  session_.KeepStrokeMap();
+  Show(call);
+}
+
+template <class F>
+void MainWindow::Show(F&& call) {
   call();
   I_Maschine->Sync();
   debugging_->Refresh();
@@ -285,7 +294,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::InitializeWindow() {
   move(0, 0);
-  Forward([this] { session_.StartUp(); });
+  Show([this] { session_.StartUp(); });
   program_->MakeWorkingFolder();
   // A file named on the command line (a double click on it) opens as the
   // open button would open it.

@@ -130,6 +130,9 @@ class MainWindow : public QWidget {
   // Runs a session call, then shows what it drew.
   template <class F>
   void Forward(F&& call);
+  // The same without keeping the line map first (the start-up's blank sheet).
+  template <class F>
+  void Show(F&& call);
   bool AskToLeave();
   // Reads a program file into the editor as the open button does.
   void OpenProgramFile(const QString& path);
