@@ -77,11 +77,7 @@ void VariablesWindow::Show(const WatchSnapshot& snapshot, bool german) {
 
 Debugging::Debugging(Session& session, QtEditor& port, QWidget* window, ProgramEdit* editor,
                      QPushButton* start)
-    : session_(session),
-      window_(window),
-      editor_(editor),
-      start_(start),
-      variables_(std::make_unique<VariablesWindow>(window)) {
+    : session_(session), window_(window), editor_(editor), start_(start) {
   editor_->has_breakpoint = [this](int line) { return session_.HasBreakpoint(line); };
   editor_->on_gutter_click = [this](int line) {
     session_.ToggleBreakpoint(line);
@@ -122,17 +118,27 @@ void Debugging::ShowPaused(bool paused) {
   editor_->UpdateGutter();
 }
 
+VariablesWindow* Debugging::variables() {
+  // Made when first asked for: most sessions never open it.
+  if (!variables_) variables_ = std::make_unique<VariablesWindow>(window_);
+  return variables_.get();
+}
+
+bool Debugging::VariablesShown() const {
+  return variables_ && variables_->isVisible();
+}
+
 void Debugging::ShowLanguage() {
   if (session_.IsPaused()) ShowPaused(true);
-  if (variables_->isVisible()) variables_->Show(session_.Watch(), session_.GermanUi());
+  if (VariablesShown()) variables_->Show(session_.Watch(), session_.GermanUi());
 }
 
 void Debugging::ToggleVariables() {
-  if (variables_->isVisible()) {
+  if (VariablesShown()) {
     variables_->hide();
     return;
   }
-  variables_->Show(session_.Watch(), session_.GermanUi());
+  variables()->Show(session_.Watch(), session_.GermanUi());
   // Beside the main window where the screen has room, else over its edge.
   const QRect frame = window_->frameGeometry();
   const QScreen* screen = window_->screen();
@@ -148,7 +154,7 @@ void Debugging::ToggleVariables() {
 }
 
 void Debugging::Refresh() {
-  if (variables_->isVisible()) variables_->Show(session_.Watch(), session_.GermanUi());
+  if (VariablesShown()) variables_->Show(session_.Watch(), session_.GermanUi());
 }
 
 bool Debugging::SelectLineAt(QPoint sheet_point) {

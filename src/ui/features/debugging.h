@@ -58,7 +58,7 @@ class Debugging {
   void ShowLanguage();
   // F8: the variables window shown or hidden.
   void ToggleVariables();
-  VariablesWindow* variables() const { return variables_.get(); }
+  VariablesWindow* variables();
   // After every event the window forwards: the window follows the run.
   void Refresh();
   // A left click on the sheet: the whole line that last drew the pixel is
@@ -69,6 +69,7 @@ class Debugging {
   // Breakpoints follow their lines; the session is told which lines an edit
   // removed and inserted.
   void FollowEdit(int line, int column, int removed_breaks, int added_breaks);
+  bool VariablesShown() const;
 
   Session& session_;
   QWidget* window_;
