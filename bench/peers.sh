@@ -58,14 +58,14 @@ for r in "${rows[@]}"; do
     circles)
       crlf 'bt 1' 'vz 0' 'we' 'va 1 2' 'wh 100' 'sa 425 300' 'kr v_1' 'vu 1 3' '---' >"$work/circles.prg"
       hyperfine -N --style none --warmup 10 --runs "$(runs 200)" --export-json "$work/c.json" \
-        "$run --png $work/c.png $work/circles.prg" >/dev/null
+        "$run --png $work/c.png $work/circles.prg" >/dev/null 2>&1
       read -r zmin zmed < <(times "$work/c.json" 0 | stats)
       for _ in $(seq "$(runs 5)"); do "$python" "$root/bench/peer_turtle.py"; done >"$work/turtle"
       read -r tmin tmed < <(stats <"$work/turtle")
       pair "100 circles: turtle drawing / zeichnix-run --png" ms 1000 "$tmin" "$tmed" "$zmin" "$zmed" '>= 200' ;;
     version)
       hyperfine -N --style none --warmup 5 --runs "$(runs 30)" --export-json "$work/v.json" \
-        "$run --version" "$build/bench/peer_hello" >/dev/null
+        "$run --version" "$build/bench/peer_hello" >/dev/null 2>&1
       read -r zmin zmed < <(times "$work/v.json" 0 | stats)
       read -r hmin hmed < <(times "$work/v.json" 1 | stats)
       pair "zeichnix-run --version / static C program" ms 1000 "$zmin" "$zmed" "$hmin" "$hmed" '<= 1.5' ;;
