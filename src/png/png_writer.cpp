@@ -4,10 +4,13 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <queue>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -76,47 +79,8 @@ std::size_t RunEnd(const Color* p, std::size_t from, std::size_t to) {
   return i;
 }
 
-// The sheet's pixels as PNG rows: one palette index a pixel when the drawing
-// has at most 256 colours, as most have, else red, green and blue bytes.
-struct Image {
-  const Raster* pixels = nullptr;
-  std::vector<png_color> palette;  // empty: RGB
-  Palette map;                     // colour -> index, filled by FindPalette
-  std::vector<png_byte> row;       // the row being written
-};
-
-// One lookup a run of one colour, not one a pixel.
-bool FindPalette(Image& image) {
-  const Color* pixels = image.pixels->data();
-  const std::size_t n = image.pixels->size();
-  for (std::size_t i = 0; i < n; i = RunEnd(pixels, i, n))
-    if (image.map.IndexOf(static_cast<std::uint32_t>(pixels[i]) & 0xFFFFFF, image.palette) < 0)
-      return false;
-  return true;
-}
-
-// Row y of the image in PNG's form: palette indices, or red, green and blue.
-void MakeRow(Image& image, int y) {
-  const Color* pixels = image.pixels->data() + static_cast<std::size_t>(y) * Sheet::kWidth;
-  if (!image.palette.empty()) {
-    image.row.resize(Sheet::kWidth);
-    constexpr std::size_t kWidth = Sheet::kWidth;
-    for (std::size_t x = 0, end; x < kWidth; x = end) {
-      end = RunEnd(pixels, x, kWidth);
-      const int index =
-          image.map.IndexOf(static_cast<std::uint32_t>(pixels[x]) & 0xFFFFFF, image.palette);
-      std::memset(image.row.data() + x, index, end - x);
-    }
-    return;
-  }
-  image.row.resize(3 * Sheet::kWidth);
-  for (int x = 0; x < Sheet::kWidth; ++x) {
-    const png_color c = ToPng(static_cast<std::uint32_t>(pixels[x]));
-    image.row[3 * static_cast<std::size_t>(x)] = c.red;
-    image.row[3 * static_cast<std::size_t>(x) + 1] = c.green;
-    image.row[3 * static_cast<std::size_t>(x) + 2] = c.blue;
-  }
-}
+// ---------------------------------------------------------------------------
+// Drawings of more than 256 colours: red, green and blue bytes through libpng.
 
 void Append(png_structp png, png_bytep data, std::size_t length) {
   auto* out = static_cast<std::string*>(png_get_io_ptr(png));
@@ -127,49 +91,385 @@ void Flush(png_structp) {}
 
 // Kept free of objects with destructors: libpng reports errors by longjmp
 // back into it.
-bool Encode(png_structp png, png_infop info, Image* image, std::string* out) {
+bool EncodeRgb(png_structp png, png_infop info, const Raster* pixels, std::vector<png_byte>* row,
+               std::string* out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, Append, Flush);
-  const bool paletted = !image->palette.empty();
-  png_set_IHDR(png, info, Sheet::kWidth, Sheet::kHeight, 8,
-               paletted ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, Sheet::kWidth, Sheet::kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (paletted)
-    png_set_PLTE(png, info, image->palette.data(), static_cast<int>(image->palette.size()));
-  // Drawings are large areas of one colour. Palette indices come in runs as
-  // they are; RGB bytes after the Sub filter. Run-length deflate packs such
-  // runs many times faster than zlib's defaults, for files about twice their
-  // size (tens of kilobytes).
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, paletted ? PNG_FILTER_NONE : PNG_FILTER_SUB);
+  // Neighbouring pixels of one colour become zero bytes after the Sub filter,
+  // which run-length deflate packs many times faster than zlib's defaults.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_compression_strategy(png, Z_RLE);
   // Little memory: the hash chains go unused with run-length deflate.
   png_set_compression_mem_level(png, 4);
   png_write_info(png, info);
   // A row at a time, so no second picture of the sheet is ever made.
   for (int y = 0; y < Sheet::kHeight; ++y) {
-    MakeRow(*image, y);
-    png_write_row(png, image->row.data());
+    const Color* p = pixels->data() + static_cast<std::size_t>(y) * Sheet::kWidth;
+    for (std::size_t x = 0; x < Sheet::kWidth; ++x) {
+      const png_color c = ToPng(static_cast<std::uint32_t>(p[x]));
+      (*row)[3 * x] = c.red;
+      (*row)[3 * x + 1] = c.green;
+      (*row)[3 * x + 2] = c.blue;
+    }
+    png_write_row(png, row->data());
   }
   png_write_end(png, nullptr);
   return true;
 }
 
-}  // namespace
-
-std::string EncodePng(const Sheet& sheet) {
-  Image image;
-  image.pixels = &sheet.Pixels();
-  if (!FindPalette(image)) image.palette.clear();
-
+std::string EncodeRgbPng(const Raster& pixels) {
   std::string out;
   out.reserve(64 * 1024);
+  std::vector<png_byte> row(3 * Sheet::kWidth);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return {};
   png_infop info = png_create_info_struct(png);
-  const bool ok = info && Encode(png, info, &image, &out);
+  const bool ok = info && EncodeRgb(png, info, &pixels, &row, &out);
   png_destroy_write_struct(&png, &info);
   if (!ok) out.clear();
   return out;
+}
+
+// ---------------------------------------------------------------------------
+// Drawings of up to 256 colours, as most are: palette indices, compressed
+// straight from the sheet's runs of one colour. A run is one literal and
+// copies of the byte before it (distance 1), so the deflate stream costs a
+// few symbols a run instead of a look at every byte.
+
+// The image data as PNG sees it, a filter byte 0 and then the row's palette
+// indices for each row, as runs of one byte: length << 8 | byte. The image
+// holds fewer than 2^24 bytes.
+using Runs = std::vector<std::uint32_t>;
+
+// The palette and the runs of the sheet; false when it has more than 256 colours.
+bool IndexRuns(const Raster& pixels, std::vector<png_color>* palette, Runs* runs) {
+  Palette map;
+  runs->clear();
+  auto add = [runs](std::uint32_t byte, std::size_t length) {
+    if (!runs->empty() && (runs->back() & 0xFF) == byte)
+      runs->back() += static_cast<std::uint32_t>(length) << 8;
+    else
+      runs->push_back(static_cast<std::uint32_t>(length) << 8 | byte);
+  };
+  constexpr std::size_t kWidth = Sheet::kWidth;
+  for (std::size_t y = 0; y < Sheet::kHeight; ++y) {
+    add(0, 1);  // the row's filter: none
+    const Color* row = pixels.data() + y * kWidth;
+    for (std::size_t x = 0, end; x < kWidth; x = end) {
+      end = RunEnd(row, x, kWidth);
+      const int index = map.IndexOf(static_cast<std::uint32_t>(row[x]) & 0xFFFFFF, *palette);
+      if (index < 0) return false;
+      add(static_cast<std::uint32_t>(index), end - x);
+    }
+  }
+  return true;
+}
+
+// The deflate symbol and extra bits of a copy of 3 to 258 bytes.
+struct LengthCode {
+  std::uint16_t symbol;
+  std::uint8_t extra_bits;
+  std::uint8_t extra;
+};
+
+constexpr std::array<LengthCode, 259> kLengthCodes = [] {
+  constexpr std::array<int, 29> base = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                        15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                        67, 83, 99, 115, 131, 163, 195, 227, 258};
+  constexpr std::array<int, 29> bits = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  std::array<LengthCode, 259> codes{};
+  int i = 0;
+  for (int length = 3; length <= 258; ++length) {
+    while (i + 1 < 29 && base[i + 1] <= length) ++i;
+    codes[length] = {static_cast<std::uint16_t>(257 + i), static_cast<std::uint8_t>(bits[i]),
+                     static_cast<std::uint8_t>(length - base[i])};
+  }
+  return codes;
+}();
+
+constexpr int kEndOfBlock = 256;
+constexpr int kMaxCopy = 258;
+
+// How a run is written: its byte, `copies` copies of 258 bytes, a copy of
+// `rest` bytes when that is 3 or more, else `rest` more literals.
+struct RunParts {
+  std::uint32_t byte;
+  std::uint32_t copies;
+  std::uint32_t rest;
+};
+
+RunParts Split(std::uint32_t run) {
+  const std::uint32_t after = (run >> 8) - 1;  // bytes after the first
+  return {run & 0xFF, after / kMaxCopy, after % kMaxCopy};
+}
+
+// Lengths of a Huffman code for the counts `freq`, none longer than `limit`.
+// When the best code is deeper, the counts are flattened and it is built
+// again. Every decoder takes a code of at least two symbols.
+std::vector<std::uint8_t> CodeLengths(std::vector<std::uint32_t> freq, int limit) {
+  const int n = static_cast<int>(freq.size());
+  int used = static_cast<int>(std::count_if(freq.begin(), freq.end(), [](auto f) { return f; }));
+  for (int s = 0; used < 2; ++s)
+    if (freq[s] == 0) freq[s] = 1, ++used;
+  std::vector<std::uint8_t> lengths(n);
+  std::vector<int> parent(2 * n);
+  for (;;) {
+    // Smallest weight first; ties by node number, so the same counts give the same code.
+    using Node = std::pair<std::uint64_t, int>;
+    std::priority_queue<Node, std::vector<Node>, std::greater<>> queue;
+    for (int s = 0; s < n; ++s)
+      if (freq[s]) queue.push({freq[s], s});
+    int next = n;
+    while (queue.size() > 1) {
+      const Node a = queue.top();
+      queue.pop();
+      const Node b = queue.top();
+      queue.pop();
+      parent[a.second] = parent[b.second] = next;
+      queue.push({a.first + b.first, next++});
+    }
+    const int root = next - 1;
+    int deepest = 0;
+    for (int s = 0; s < n; ++s) {
+      int depth = 0;
+      if (freq[s])
+        for (int i = s; i != root; i = parent[i]) ++depth;
+      lengths[s] = static_cast<std::uint8_t>(depth);
+      deepest = std::max(deepest, depth);
+    }
+    if (deepest <= limit) return lengths;
+    for (auto& f : freq)
+      if (f) f = (f + 1) / 2;
+  }
+}
+
+// Canonical codes for `lengths`, bit-reversed: deflate sends a code's first
+// bit first into a stream that is filled from the low bit up.
+std::vector<std::uint16_t> Codes(const std::vector<std::uint8_t>& lengths) {
+  std::array<int, 16> count{};
+  for (auto l : lengths) ++count[l];
+  count[0] = 0;
+  std::array<int, 16> next{};
+  for (int bits = 1, code = 0; bits < 16; ++bits) {
+    code = (code + count[bits - 1]) << 1;
+    next[bits] = code;
+  }
+  std::vector<std::uint16_t> codes(lengths.size());
+  for (std::size_t s = 0; s < lengths.size(); ++s) {
+    const int l = lengths[s];
+    if (l == 0) continue;
+    unsigned code = static_cast<unsigned>(next[l]++), reversed = 0;
+    for (int b = 0; b < l; ++b, code >>= 1) reversed = reversed << 1 | (code & 1);
+    codes[s] = static_cast<std::uint16_t>(reversed);
+  }
+  return codes;
+}
+
+// Bits into bytes, low bit first.
+class BitWriter {
+ public:
+  explicit BitWriter(std::string* out) : out_(out) {}
+  // count <= 32
+  void Put(std::uint32_t bits, int count) {
+    buffer_ |= static_cast<std::uint64_t>(bits) << filled_;
+    filled_ += count;
+    if (filled_ >= 32) {
+      const char bytes[4] = {static_cast<char>(buffer_), static_cast<char>(buffer_ >> 8),
+                             static_cast<char>(buffer_ >> 16), static_cast<char>(buffer_ >> 24)};
+      out_->append(bytes, 4);
+      buffer_ >>= 32;
+      filled_ -= 32;
+    }
+  }
+  // Pads the last byte with zero bits.
+  void Finish() {
+    for (; filled_ > 0; filled_ -= 8, buffer_ >>= 8) out_->push_back(static_cast<char>(buffer_));
+    filled_ = 0;
+  }
+
+ private:
+  std::string* out_;
+  std::uint64_t buffer_ = 0;
+  int filled_ = 0;
+};
+
+// A Huffman code: the length and the (reversed) code of each symbol.
+struct Code {
+  std::vector<std::uint8_t> lengths;
+  std::vector<std::uint16_t> codes;
+  void Put(BitWriter& bits, int symbol) const { bits.Put(codes[symbol], lengths[symbol]); }
+};
+
+Code MakeCode(std::vector<std::uint32_t> freq, int limit) {
+  Code code;
+  code.lengths = CodeLengths(std::move(freq), limit);
+  code.codes = Codes(code.lengths);
+  return code;
+}
+
+// The two codes' lengths as the dynamic block header sends them: one
+// sequence, runs of a length as 16 (repeat the last 3-6 times), 17 (3-10
+// zeros) and 18 (11-138 zeros). Each entry: symbol | extra bits << 8.
+std::vector<std::uint32_t> LengthSymbols(const std::vector<std::uint8_t>& lengths) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < lengths.size();) {
+    const std::uint32_t v = lengths[i];
+    std::size_t run = 1;
+    while (i + run < lengths.size() && lengths[i + run] == v) ++run;
+    i += run;
+    if (v == 0) {
+      for (; run >= 11; run -= std::min<std::size_t>(run, 138))
+        out.push_back(18 | static_cast<std::uint32_t>(std::min<std::size_t>(run, 138) - 11) << 8);
+      if (run >= 3) out.push_back(17 | static_cast<std::uint32_t>(run - 3) << 8), run = 0;
+    } else {
+      out.push_back(v), --run;
+      for (; run >= 3; run -= std::min<std::size_t>(run, 6))
+        out.push_back(16 | static_cast<std::uint32_t>(std::min<std::size_t>(run, 6) - 3) << 8);
+    }
+    for (; run > 0; --run) out.push_back(v);
+  }
+  return out;
+}
+
+// The runs as one dynamic-Huffman deflate block.
+void Deflate(const Runs& runs, std::string* out) {
+  constexpr int kLiterals = 286, kDistances = 2;
+  std::vector<std::uint32_t> freq(kLiterals);
+  for (const std::uint32_t run : runs) {
+    const RunParts part = Split(run);
+    ++freq[part.byte];
+    freq[285] += part.copies;
+    if (part.rest >= 3)
+      ++freq[kLengthCodes[part.rest].symbol];
+    else
+      freq[part.byte] += part.rest;
+  }
+  freq[kEndOfBlock] = 1;
+  const Code literals = MakeCode(freq, 15);
+  // Distance 1 only; two codes of one bit keep the distance code complete.
+  const Code distances = MakeCode({1, 1}, 15);
+
+  int literal_count = kLiterals;
+  while (literals.lengths[literal_count - 1] == 0) --literal_count;
+  std::vector<std::uint8_t> all(literals.lengths.begin(), literals.lengths.begin() + literal_count);
+  all.insert(all.end(), distances.lengths.begin(), distances.lengths.end());
+  const std::vector<std::uint32_t> header = LengthSymbols(all);
+  std::vector<std::uint32_t> header_freq(19);
+  for (auto h : header) ++header_freq[h & 0xFF];
+  const Code lengths = MakeCode(header_freq, 7);
+  static constexpr std::array<int, 19> kOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                 11, 4,  12, 3, 13, 2, 14, 1, 15};
+  int order_count = 19;
+  while (order_count > 4 && lengths.lengths[kOrder[order_count - 1]] == 0) --order_count;
+
+  BitWriter bits(out);
+  bits.Put(1, 1);  // the last block
+  bits.Put(2, 2);  // dynamic Huffman codes
+  bits.Put(static_cast<std::uint32_t>(literal_count - 257), 5);
+  bits.Put(kDistances - 1, 5);
+  bits.Put(static_cast<std::uint32_t>(order_count - 4), 4);
+  for (int i = 0; i < order_count; ++i) bits.Put(lengths.lengths[kOrder[i]], 3);
+  static constexpr std::array<int, 3> kRepeatBits = {2, 3, 7};  // of 16, 17, 18
+  for (auto h : header) {
+    const int symbol = static_cast<int>(h & 0xFF);
+    lengths.Put(bits, symbol);
+    if (symbol >= 16) bits.Put(h >> 8, kRepeatBits[symbol - 16]);
+  }
+
+  // A copy of 258 bytes at distance 1, as one bit string.
+  const int full_bits = literals.lengths[285] + distances.lengths[0];
+  const std::uint32_t full = literals.codes[285] | std::uint32_t{distances.codes[0]}
+                                                       << literals.lengths[285];
+  for (const std::uint32_t run : runs) {
+    const RunParts part = Split(run);
+    literals.Put(bits, static_cast<int>(part.byte));
+    for (std::uint32_t i = 0; i < part.copies; ++i) bits.Put(full, full_bits);
+    if (part.rest >= 3) {
+      const LengthCode& c = kLengthCodes[part.rest];
+      literals.Put(bits, c.symbol);
+      bits.Put(c.extra, c.extra_bits);
+      distances.Put(bits, 0);
+    } else {
+      for (std::uint32_t i = 0; i < part.rest; ++i) literals.Put(bits, static_cast<int>(part.byte));
+    }
+  }
+  literals.Put(bits, kEndOfBlock);
+  bits.Finish();
+}
+
+// The Adler-32 sum of the image data, a run at a time: n bytes of value b add
+// n*b to the first sum and n*s1 + b*n(n+1)/2 to the second.
+std::uint32_t Adler32(const Runs& runs) {
+  constexpr std::uint64_t kBase = 65521;
+  std::uint64_t s1 = 1, s2 = 0;
+  for (const std::uint32_t run : runs) {
+    const std::uint64_t b = run & 0xFF, n = run >> 8;
+    s2 = (s2 + n * s1 + b * (n * (n + 1) / 2 % kBase)) % kBase;
+    s1 = (s1 + n * b) % kBase;
+  }
+  return static_cast<std::uint32_t>(s2 << 16 | s1);
+}
+
+void PutBigEndian(std::string* out, std::uint32_t v) {
+  const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                         static_cast<char>(v >> 8), static_cast<char>(v)};
+  out->append(bytes, 4);
+}
+
+// Starts a chunk: its length is filled in by EndChunk.
+std::size_t BeginChunk(std::string* out, const char* type) {
+  const std::size_t start = out->size();
+  PutBigEndian(out, 0);
+  out->append(type, 4);
+  return start;
+}
+
+void EndChunk(std::string* out, std::size_t start) {
+  const std::size_t length = out->size() - start - 8;
+  for (int i = 0; i < 4; ++i)
+    (*out)[start + i] = static_cast<char>(static_cast<std::uint32_t>(length) >> (24 - 8 * i));
+  const auto* data = reinterpret_cast<const Bytef*>(out->data() + start + 4);
+  PutBigEndian(out, static_cast<std::uint32_t>(
+                        crc32(crc32(0, nullptr, 0), data, static_cast<uInt>(length + 4))));
+}
+
+std::string EncodePalettePng(const std::vector<png_color>& palette, const Runs& runs) {
+  std::string out;
+  out.reserve(4096 + runs.size());
+  out.append("\x89PNG\r\n\x1A\n", 8);
+  std::size_t chunk = BeginChunk(&out, "IHDR");
+  PutBigEndian(&out, Sheet::kWidth);
+  PutBigEndian(&out, Sheet::kHeight);
+  // 8 bits a sample, palette colour, deflate, adaptive filters, no interlace
+  out.append("\x08\x03\x00\x00\x00", 5);
+  EndChunk(&out, chunk);
+  chunk = BeginChunk(&out, "PLTE");
+  for (const png_color& c : palette) {
+    out.push_back(static_cast<char>(c.red));
+    out.push_back(static_cast<char>(c.green));
+    out.push_back(static_cast<char>(c.blue));
+  }
+  EndChunk(&out, chunk);
+  chunk = BeginChunk(&out, "IDAT");
+  out.append("\x78\x01", 2);  // deflate, 32 KiB window, fastest
+  Deflate(runs, &out);
+  PutBigEndian(&out, Adler32(runs));
+  EndChunk(&out, chunk);
+  EndChunk(&out, BeginChunk(&out, "IEND"));
+  return out;
+}
+
+}  // namespace
+
+std::string EncodePng(const Sheet& sheet) {
+  std::vector<png_color> palette;
+  Runs runs;
+  runs.reserve(16 * 1024);
+  if (IndexRuns(sheet.Pixels(), &palette, &runs)) return EncodePalettePng(palette, runs);
+  return EncodeRgbPng(sheet.Pixels());
 }
 
 std::string WritePngFile(const Sheet& sheet, const std::string& path) {
