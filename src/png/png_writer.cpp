@@ -464,12 +464,16 @@ std::string EncodePalettePng(const std::vector<png_color>& palette, const Runs& 
 
 }  // namespace
 
-std::string EncodePng(const Sheet& sheet) {
+std::string EncodePng(const Raster& pixels) {
   std::vector<png_color> palette;
   Runs runs;
   runs.reserve(16 * 1024);
-  if (IndexRuns(sheet.Pixels(), &palette, &runs)) return EncodePalettePng(palette, runs);
-  return EncodeRgbPng(sheet.Pixels());
+  if (IndexRuns(pixels, &palette, &runs)) return EncodePalettePng(palette, runs);
+  return EncodeRgbPng(pixels);
+}
+
+std::string EncodePng(const Sheet& sheet) {
+  return EncodePng(sheet.Pixels());
 }
 
 std::string WritePngFile(const Sheet& sheet, const std::string& path) {
