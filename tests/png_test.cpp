@@ -272,6 +272,8 @@ TEST(PngWriterTest, DecodesToWhatTheEarlierWriterGave) {
     SCOPED_TRACE(c.name);
     const std::string png = EncodePng(c.pixels);
     const std::string before = reference_png::EncodePng(c.pixels);
+    // Both ways of finding runs give the same file.
+    EXPECT_TRUE(EncodePng(c.pixels, PngRunScan::kBaseline) == png);
     const auto parts = TakePngApart(png);
     ASSERT_TRUE(parts.has_value());
     EXPECT_EQ(parts, TakePngApart(before));

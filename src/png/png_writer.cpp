@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZX_PNG_AVX2 1
 #endif
 
 #include "formats/files.h"
@@ -59,24 +64,65 @@ class Palette {
   int last_index_ = 0;
 };
 
-// The end of the run of one colour that starts at p[from]: the first index up
-// to `to` that holds another value. Drawings are mostly long runs, so eight
-// pixels are compared at a time.
-std::size_t RunEnd(const Color* p, std::size_t from, std::size_t to) {
+// The end of the run of one colour that starts at p[from], at most `to`: the
+// first index that holds another value. Drawings are mostly long runs, so
+// eight pixels are compared at a time, reading on past `to` (into the next
+// row) up to `readable`, so that hardly a pixel is compared on its own.
+std::size_t RunEnd(const Color* p, std::size_t from, std::size_t to, std::size_t readable) {
   const Color c = p[from];
   std::size_t i = from + 1;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(c);
-  while (i + 8 <= to) {
+  for (; i < to && i + 8 <= readable; i += 8) {
     const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), v);
     const __m128i b =
         _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4)), v);
-    if (_mm_movemask_epi8(_mm_and_si128(a, b)) != 0xFFFF) break;
-    i += 8;
+    if (_mm_movemask_epi8(_mm_and_si128(a, b)) != 0xFFFF) {
+      const auto same = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(a)) |
+                                              _mm_movemask_ps(_mm_castsi128_ps(b)) << 4);
+      return std::min(to, i + static_cast<std::size_t>(std::countr_one(same)));
+    }
   }
+  if (i >= to) return to;
 #endif
   while (i < to && p[i] == c) ++i;
   return i;
+}
+
+using RunEndFunction = std::size_t (*)(const Color*, std::size_t, std::size_t, std::size_t);
+
+#if defined(ZX_PNG_AVX2)
+// The same with 256-bit vectors, sixteen pixels at a time: the scan of the
+// sheet is most of the writer's time.
+__attribute__((target("avx2"))) std::size_t RunEndAvx2(const Color* p, std::size_t from,
+                                                       std::size_t to, std::size_t readable) {
+  const Color c = p[from];
+  std::size_t i = from + 1;
+  const __m256i v = _mm256_set1_epi32(c);
+  for (; i < to && i + 16 <= readable; i += 16) {
+    const __m256i a =
+        _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i)), v);
+    const __m256i b =
+        _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 8)), v);
+    if (_mm256_movemask_epi8(_mm256_and_si256(a, b)) != -1) {
+      const auto same = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(a)) |
+                                              _mm256_movemask_ps(_mm256_castsi256_ps(b)) << 8);
+      return std::min(to, i + static_cast<std::size_t>(std::countr_one(same)));
+    }
+  }
+  if (i >= to) return to;
+  while (i < to && p[i] == c) ++i;
+  return i;
+}
+#endif
+
+RunEndFunction RunScanner(PngRunScan scan) {
+#if defined(ZX_PNG_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (scan == PngRunScan::kFastest && avx2) return RunEndAvx2;
+#endif
+  (void)scan;
+  return RunEnd;
 }
 
 // ---------------------------------------------------------------------------
@@ -138,32 +184,34 @@ std::string EncodeRgbPng(const Raster& pixels) {
 // copies of the byte before it (distance 1), so the deflate stream costs a
 // few symbols a run instead of a look at every byte.
 
-// The image data as PNG sees it, a filter byte 0 and then the row's palette
-// indices for each row, as runs of one byte: length << 8 | byte. The image
-// holds fewer than 2^24 bytes.
-using Runs = std::vector<std::uint32_t>;
-
-// The palette and the runs of the sheet; false when it has more than 256 colours.
-bool IndexRuns(const Raster& pixels, std::vector<png_color>* palette, Runs* runs) {
-  Palette map;
-  runs->clear();
-  auto add = [runs](std::uint32_t byte, std::size_t length) {
-    if (!runs->empty() && (runs->back() & 0xFF) == byte)
-      runs->back() += static_cast<std::uint32_t>(length) << 8;
-    else
-      runs->push_back(static_cast<std::uint32_t>(length) << 8 | byte);
+// Calls visit(byte, length) for each run of one byte in the image data as
+// PNG sees it: for each row a filter byte 0, then the row's palette indices.
+// Runs go on across rows where they can (index 0 before and after a filter
+// byte). False, and stops, when the sheet has more than 256 colours. The
+// palette is filled on the first call; later calls find every colour there.
+template <typename Visit>
+bool ForEachRun(const Raster& pixels, RunEndFunction run_end, Palette& map,
+                std::vector<png_color>* palette, Visit visit) {
+  std::uint32_t byte = 0, length = 0;
+  auto add = [&](std::uint32_t b, std::uint32_t n) {
+    if (b != byte) {
+      if (length) visit(byte, length);
+      byte = b, length = 0;
+    }
+    length += n;
   };
-  constexpr std::size_t kWidth = Sheet::kWidth;
-  for (std::size_t y = 0; y < Sheet::kHeight; ++y) {
+  const Color* p = pixels.data();
+  for (std::size_t row = 0; row < pixels.size(); row += Sheet::kWidth) {
     add(0, 1);  // the row's filter: none
-    const Color* row = pixels.data() + y * kWidth;
-    for (std::size_t x = 0, end; x < kWidth; x = end) {
-      end = RunEnd(row, x, kWidth);
-      const int index = map.IndexOf(static_cast<std::uint32_t>(row[x]) & 0xFFFFFF, *palette);
+    const std::size_t row_end = row + Sheet::kWidth;
+    for (std::size_t x = row, end; x < row_end; x = end) {
+      end = run_end(p, x, row_end, pixels.size());
+      const int index = map.IndexOf(static_cast<std::uint32_t>(p[x]) & 0xFFFFFF, *palette);
       if (index < 0) return false;
-      add(static_cast<std::uint32_t>(index), end - x);
+      add(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(end - x));
     }
   }
+  visit(byte, length);
   return true;
 }
 
@@ -174,12 +222,16 @@ struct LengthCode {
   std::uint8_t extra;
 };
 
+// The shortest copy of each length symbol from 257 on, and its extra bits.
+constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                             15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                             67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<int, 29> kLengthExtraBits = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
 constexpr std::array<LengthCode, 259> kLengthCodes = [] {
-  constexpr std::array<int, 29> base = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                        15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                        67, 83, 99, 115, 131, 163, 195, 227, 258};
-  constexpr std::array<int, 29> bits = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  const auto& base = kLengthBase;
+  const auto& bits = kLengthExtraBits;
   std::array<LengthCode, 259> codes{};
   int i = 0;
   for (int length = 3; length <= 258; ++length) {
@@ -201,9 +253,9 @@ struct RunParts {
   std::uint32_t rest;
 };
 
-RunParts Split(std::uint32_t run) {
-  const std::uint32_t after = (run >> 8) - 1;  // bytes after the first
-  return {run & 0xFF, after / kMaxCopy, after % kMaxCopy};
+RunParts Split(std::uint32_t byte, std::uint32_t length) {
+  const std::uint32_t after = length - 1;  // bytes after the first
+  return {byte, after / kMaxCopy, after % kMaxCopy};
 }
 
 // Lengths of a Huffman code for the counts `freq`, none longer than `limit`.
@@ -334,19 +386,38 @@ std::vector<std::uint32_t> LengthSymbols(const std::vector<std::uint8_t>& length
   return out;
 }
 
-// The runs as one dynamic-Huffman deflate block.
-void Deflate(const Runs& runs, std::string* out) {
-  constexpr int kLiterals = 286, kDistances = 2;
-  std::vector<std::uint32_t> freq(kLiterals);
-  for (const std::uint32_t run : runs) {
-    const RunParts part = Split(run);
+// What the first scan learns: how often each literal/length symbol occurs,
+// and the Adler-32 sums. n bytes of value b add n*b to the first sum and
+// n*s1 + b*n(n+1)/2 to the second; the image is small enough for exact
+// sums in 64 bits, taken modulo 65521 once at the end.
+struct RunCounts {
+  std::array<std::uint32_t, 286> freq{};
+  std::uint64_t s1 = 1, s2 = 0;
+
+  void operator()(std::uint32_t byte, std::uint32_t length) {
+    const RunParts part = Split(byte, length);
     ++freq[part.byte];
     freq[285] += part.copies;
     if (part.rest >= 3)
       ++freq[kLengthCodes[part.rest].symbol];
     else
       freq[part.byte] += part.rest;
+    const std::uint64_t n = length;
+    s2 += n * s1 + byte * (n * (n + 1) / 2);
+    s1 += n * byte;
   }
+  std::uint32_t Adler32() const {
+    constexpr std::uint64_t kBase = 65521;
+    return static_cast<std::uint32_t>((s2 % kBase) << 16 | (s1 % kBase));
+  }
+};
+
+// The image data as one dynamic-Huffman deflate block, written in a second
+// scan of the sheet.
+void Deflate(const Raster& pixels, RunEndFunction run_end, Palette& map,
+             std::vector<png_color>* palette, const RunCounts& counts, std::string* out) {
+  constexpr int kLiterals = 286, kDistances = 2;
+  std::vector<std::uint32_t> freq(counts.freq.begin(), counts.freq.end());
   freq[kEndOfBlock] = 1;
   const Code literals = MakeCode(freq, 15);
   // Distance 1 only; two codes of one bit keep the distance code complete.
@@ -364,6 +435,13 @@ void Deflate(const Runs& runs, std::string* out) {
                                                  11, 4,  12, 3, 13, 2, 14, 1, 15};
   int order_count = 19;
   while (order_count > 4 && lengths.lengths[kOrder[order_count - 1]] == 0) --order_count;
+
+  // The size of the block is known from the counts: room for it at once.
+  std::uint64_t size_bits = 0;
+  for (int s = 0; s < kLiterals; ++s) size_bits += std::uint64_t{freq[s]} * literals.lengths[s];
+  for (int s = 257; s < kLiterals; ++s)  // each copy: extra bits and one distance bit
+    size_bits += std::uint64_t{freq[s]} * (kLengthExtraBits[s - 257] + 1);
+  out->reserve(out->size() + size_bits / 8 + 1024);
 
   BitWriter bits(out);
   bits.Put(1, 1);  // the last block
@@ -383,8 +461,8 @@ void Deflate(const Runs& runs, std::string* out) {
   const int full_bits = literals.lengths[285] + distances.lengths[0];
   const std::uint32_t full = literals.codes[285] | std::uint32_t{distances.codes[0]}
                                                        << literals.lengths[285];
-  for (const std::uint32_t run : runs) {
-    const RunParts part = Split(run);
+  ForEachRun(pixels, run_end, map, palette, [&](std::uint32_t byte, std::uint32_t length) {
+    const RunParts part = Split(byte, length);
     literals.Put(bits, static_cast<int>(part.byte));
     for (std::uint32_t i = 0; i < part.copies; ++i) bits.Put(full, full_bits);
     if (part.rest >= 3) {
@@ -395,22 +473,9 @@ void Deflate(const Runs& runs, std::string* out) {
     } else {
       for (std::uint32_t i = 0; i < part.rest; ++i) literals.Put(bits, static_cast<int>(part.byte));
     }
-  }
+  });
   literals.Put(bits, kEndOfBlock);
   bits.Finish();
-}
-
-// The Adler-32 sum of the image data, a run at a time: n bytes of value b add
-// n*b to the first sum and n*s1 + b*n(n+1)/2 to the second.
-std::uint32_t Adler32(const Runs& runs) {
-  constexpr std::uint64_t kBase = 65521;
-  std::uint64_t s1 = 1, s2 = 0;
-  for (const std::uint32_t run : runs) {
-    const std::uint64_t b = run & 0xFF, n = run >> 8;
-    s2 = (s2 + n * s1 + b * (n * (n + 1) / 2 % kBase)) % kBase;
-    s1 = (s1 + n * b) % kBase;
-  }
-  return static_cast<std::uint32_t>(s2 << 16 | s1);
 }
 
 void PutBigEndian(std::string* out, std::uint32_t v) {
@@ -436,9 +501,15 @@ void EndChunk(std::string* out, std::size_t start) {
                         crc32(crc32(0, nullptr, 0), data, static_cast<uInt>(length + 4))));
 }
 
-std::string EncodePalettePng(const std::vector<png_color>& palette, const Runs& runs) {
+// Empty when the sheet has more than 256 colours.
+std::string EncodePalettePng(const Raster& pixels, RunEndFunction run_end) {
+  Palette map;
+  std::vector<png_color> palette;
+  RunCounts counts;
+  if (!ForEachRun(pixels, run_end, map, &palette,
+                  [&counts](std::uint32_t byte, std::uint32_t length) { counts(byte, length); }))
+    return {};
   std::string out;
-  out.reserve(4096 + runs.size());
   out.append("\x89PNG\r\n\x1A\n", 8);
   std::size_t chunk = BeginChunk(&out, "IHDR");
   PutBigEndian(&out, Sheet::kWidth);
@@ -455,8 +526,8 @@ std::string EncodePalettePng(const std::vector<png_color>& palette, const Runs& 
   EndChunk(&out, chunk);
   chunk = BeginChunk(&out, "IDAT");
   out.append("\x78\x01", 2);  // deflate, 32 KiB window, fastest
-  Deflate(runs, &out);
-  PutBigEndian(&out, Adler32(runs));
+  Deflate(pixels, run_end, map, &palette, counts, &out);
+  PutBigEndian(&out, counts.Adler32());
   EndChunk(&out, chunk);
   EndChunk(&out, BeginChunk(&out, "IEND"));
   return out;
@@ -464,12 +535,9 @@ std::string EncodePalettePng(const std::vector<png_color>& palette, const Runs& 
 
 }  // namespace
 
-std::string EncodePng(const Raster& pixels) {
-  std::vector<png_color> palette;
-  Runs runs;
-  runs.reserve(16 * 1024);
-  if (IndexRuns(pixels, &palette, &runs)) return EncodePalettePng(palette, runs);
-  return EncodeRgbPng(pixels);
+std::string EncodePng(const Raster& pixels, PngRunScan scan) {
+  std::string png = EncodePalettePng(pixels, RunScanner(scan));
+  return png.empty() ? EncodeRgbPng(pixels) : png;
 }
 
 std::string EncodePng(const Sheet& sheet) {
