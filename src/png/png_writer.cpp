@@ -42,6 +42,12 @@ class Palette {
   // The index of `c`, added when new; -1 when the palette is full.
   int IndexOf(std::uint32_t c, std::vector<png_color>& colours) {
     if (c == last_) return last_index_;
+    // Two colours in turn, as along the edge of a line, need no lookup either.
+    if (c == before_last_) {
+      std::swap(last_, before_last_);
+      std::swap(last_index_, before_last_index_);
+      return last_index_;
+    }
     std::size_t slot = (c * 2654435761u) >> 22;  // top 10 bits
     while (keys_[slot] != c && keys_[slot] != kFree) slot = (slot + 1) % kSlots;
     if (keys_[slot] != c) {
@@ -50,6 +56,8 @@ class Palette {
       values_[slot] = static_cast<png_byte>(colours.size());
       colours.push_back(ToPng(c));
     }
+    before_last_ = last_;
+    before_last_index_ = last_index_;
     last_ = c;
     last_index_ = values_[slot];
     return last_index_;
@@ -60,8 +68,8 @@ class Palette {
   static constexpr std::uint32_t kFree = 0xFFFFFFFF;  // no colour has the top byte set
   std::array<std::uint32_t, kSlots> keys_;
   std::array<png_byte, kSlots> values_{};
-  std::uint32_t last_ = kFree;
-  int last_index_ = 0;
+  std::uint32_t last_ = kFree, before_last_ = kFree;
+  int last_index_ = 0, before_last_index_ = 0;
 };
 
 // The end of the run of one colour that starts at p[from], at most `to`: the
@@ -205,7 +213,8 @@ bool ForEachRun(const Raster& pixels, RunEndFunction run_end, Palette& map,
     add(0, 1);  // the row's filter: none
     const std::size_t row_end = row + Sheet::kWidth;
     for (std::size_t x = row, end; x < row_end; x = end) {
-      end = run_end(p, x, row_end, pixels.size());
+      // Busy parts of a drawing have runs of one pixel: no vector scan for those.
+      end = x + 1 < row_end && p[x + 1] != p[x] ? x + 1 : run_end(p, x, row_end, pixels.size());
       const int index = map.IndexOf(static_cast<std::uint32_t>(p[x]) & 0xFFFFFF, *palette);
       if (index < 0) return false;
       add(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(end - x));
