@@ -240,6 +240,18 @@ Raster RandomRuns(unsigned seed, int colours, int longest) {
   return pixels;
 }
 
+// Every other pixel white; between them colour k (k = 1, 2, ...) on 1, 1, 2,
+// 4, 8, ... pixels in turn. So skewed a count of colours makes the best
+// Huffman code of the compressed data deeper than deflate allows.
+Raster DoublingColours() {
+  std::vector<Color> sequence(1, 0x030507);
+  for (std::size_t k = 2, n = 1; sequence.size() < 512 * 1024; ++k, n *= 2)
+    sequence.insert(sequence.end(), n, static_cast<Color>(k * 0x030507));
+  std::size_t next = 0;
+  return PixelsOf(
+      [&](int x, int y) { return (x + y * Sheet::kWidth) % 2 ? sequence[next++] : kWhite; });
+}
+
 TEST(PngWriterTest, DecodesToWhatTheEarlierWriterGave) {
   // The palette, its order and every index must stay; so must the RGB file
   // of a drawing of more than 256 colours, byte for byte.
@@ -266,6 +278,7 @@ TEST(PngWriterTest, DecodesToWhatTheEarlierWriterGave) {
       {"40 colours in runs about a row long", RandomRuns(3, 40, 1700)},
       {"256 colours in runs of 1 to 300", RandomRuns(4, 256, 300)},
       {"256 colours of noise", RandomRuns(5, 256, 1)},
+      {"colours in doubling amounts", DoublingColours()},
       {"300 colours in runs", RandomRuns(6, 300, 600)},
   };
   for (const auto& c : cases) {
