@@ -7,16 +7,21 @@
 #
 # Every example program (examples/Beispiele in German, examples/Examples with
 # --english) and the benchmark programs below run through both binaries with
-# --png; the PNG file and the JSON report must be byte-identical, or the script
-# stops with status 1. Then hyperfine times each program on both binaries in
-# one interleaved run and prints min and median of each and their ratio.
+# --png; the JSON report (and what is written to stderr) must be byte-identical
+# and the PNG files must hold the same picture, or the script stops with
+# status 1. PNGs are compared by what they decode to, not byte for byte: every
+# chunk but the image data byte for byte (IHDR, PLTE, any tRNS), and the image
+# data after inflating (each row's filter byte and every pixel's palette index
+# or colour), so a change of compressor alone passes. Then hyperfine times
+# each program on both binaries in one interleaved run and prints min and
+# median of each and their ratio.
 # RUNS (default 60) sets hyperfine's runs; CHECK_ONLY=1 skips the timing.
 # IR=1 counts instructions with callgrind instead of timing: steady figures
 # when other work shares the machine (main's and the libraries' start-up too).
 # Further .prg arguments are checked and timed as well.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-(($# >= 2)) || { sed -n '3,14p' "$0" >&2; exit 2; }
+(($# >= 2)) || { sed -n '3,18p' "$0" >&2; exit 2; }
 old=$(realpath "$1") new=$(realpath "$2")
 shift 2
 work=$(mktemp -d)
@@ -46,17 +51,56 @@ for f in "$root"/examples/Examples/*.prg; do programs+=("Examples/$(basename "$f
 for b in circles empty fill spiral_fill loop colours; do programs+=("bench/$b|$work/$b.prg|"); done
 for f in "$@"; do programs+=("$(basename "$f")|$(realpath "$f")|"); done
 
-# The same output byte for byte, else nothing is timed.
+# The same picture in two PNG files: the chunks other than IDAT byte for byte,
+# in order, and the inflated image data; each file's CRCs and zlib sums must hold.
+same_png() {
+  [ ! -e "$1" ] && [ ! -e "$2" ] && return 0  # neither run wrote a picture
+  python3 - "$1" "$2" <<'PY'
+import struct, sys, zlib
+
+def content(path):
+    data = open(path, 'rb').read()
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        sys.exit(f'{path}: no PNG signature')
+    at, chunks, idat = 8, [], b''
+    while at < len(data):
+        if at + 12 > len(data):
+            sys.exit(f'{path}: cut off')
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        if at + 12 + length > len(data):
+            sys.exit(f'{path}: cut off in {kind}')
+        body = data[at + 8:at + 8 + length]
+        crc, = struct.unpack('>I', data[at + 8 + length:at + 12 + length])
+        if zlib.crc32(kind + body) != crc:
+            sys.exit(f'{path}: bad CRC in {kind}')
+        if kind == b'IDAT':
+            idat += body
+        else:
+            chunks.append((kind, body))
+        at += 12 + length
+    inflater = zlib.decompressobj()
+    pixels = inflater.decompress(idat)
+    if not inflater.eof or inflater.unused_data:
+        sys.exit(f'{path}: image data does not end where the stream does')
+    return chunks, pixels
+
+sys.exit(0 if content(sys.argv[1]) == content(sys.argv[2]) else 1)
+PY
+}
+
+# The same output, else nothing is timed.
 fail=0
 for entry in "${programs[@]}"; do
   IFS='|' read -r label file opts <<<"$entry"
+  rm -f "$work/old.png" "$work/new.png"
   # shellcheck disable=SC2086
   "$old" $opts --png "$work/old.png" "$file" >"$work/old.json" 2>"$work/old.err" || true
   # shellcheck disable=SC2086
   "$new" $opts --png "$work/new.png" "$file" >"$work/new.json" 2>"$work/new.err" || true
-  if cmp -s "$work/old.png" "$work/new.png" && cmp -s "$work/old.json" "$work/new.json" &&
+  if same_png "$work/old.png" "$work/new.png" && cmp -s "$work/old.json" "$work/new.json" &&
     cmp -s "$work/old.err" "$work/new.err"; then
-    echo "identical  $label ($(stat -c %s "$work/new.png") bytes PNG)"
+    size() { if [ -e "$1" ]; then stat -c %s "$1"; else echo none; fi; }
+    echo "identical  $label (PNG bytes: old $(size "$work/old.png"), new $(size "$work/new.png"))"
   else
     echo "DIFFERENT  $label" >&2
     fail=1

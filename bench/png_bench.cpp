@@ -39,5 +39,25 @@ void BM_EncodePng(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodePng)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// The worst case for runs of one colour: no two neighbouring pixels alike,
+// red and white along the diagonals.
+void BM_EncodePngAlternating(benchmark::State& state) {
+  Sheet sheet;
+  sheet.SetPen(0x0000FF, 1);
+  for (int k = 1; k < Sheet::kWidth + Sheet::kHeight; k += 2) {
+    // From just above the sheet to just below it: the left-out end pixel is off the sheet.
+    sheet.MoveTo({k + 1, -1});
+    sheet.LineTo({k - Sheet::kHeight - 1, Sheet::kHeight + 1});
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string png = EncodePng(sheet);
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodePngAlternating)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace zx
