@@ -246,7 +246,9 @@ Span BandRow(Pixel a, Pixel b, double r, std::int64_t y) {
   return band;
 }
 
-void WideLine(std::vector<Color>& pixels, Pixel a, Pixel b, int width, Color colour) {
+// With `map`, the line `line` is written beside every pixel painted.
+void WideLine(std::vector<Color>& pixels, Pixel a, Pixel b, int width, Color colour,
+              std::vector<std::int32_t>* map = nullptr, std::int32_t line = 0) {
   constexpr std::int64_t kLimit = std::int64_t{1} << 52;
   a = {std::clamp(a.x, -kLimit, kLimit), std::clamp(a.y, -kLimit, kLimit)};
   b = {std::clamp(b.x, -kLimit, kLimit), std::clamp(b.y, -kLimit, kLimit)};
@@ -263,8 +265,12 @@ void WideLine(std::vector<Color>& pixels, Pixel a, Pixel b, int width, Color col
     if (run.Empty()) continue;
     const double from = std::max(0.0, std::ceil(run.lo - 1e-9));
     const double to = std::min(Sheet::kWidth - 1.0, std::floor(run.hi + 1e-9));
-    for (double x = from; x <= to; ++x)
-      pixels[static_cast<std::size_t>(y) * Sheet::kWidth + static_cast<std::size_t>(x)] = colour;
+    for (double x = from; x <= to; ++x) {
+      const std::size_t i =
+          static_cast<std::size_t>(y) * Sheet::kWidth + static_cast<std::size_t>(x);
+      pixels[i] = colour;
+      if (map) (*map)[i] = line;
+    }
   }
 }
 
@@ -410,6 +416,73 @@ TEST(SheetWideLine, MatchesTheReferenceRasterAroundTheWidthOf64BitMaths) {
           sheet.LineTo(seg.b);
           reference::WideLine(expected, seg.a, seg.b, w, kInk);
           ASSERT_TRUE(sheet.Pixels() == expected);
+        }
+      }
+    }
+  }
+}
+
+// Short lines of every pen width up to past 64 pixels, of every length up to
+// past 16 pixels along an axis, in every direction, inside the sheet, across
+// each of its edges and corners, and starting near and beyond 2^14 pixels
+// away: each paints the reference raster's pixels and only those, and with
+// the line map kept, writes its line beside exactly those.
+TEST(SheetWideLine, ShortLinesOfEveryWidthMatchTheReferenceRaster) {
+  std::mt19937_64 random(1741);
+  auto uniform = [&](std::int64_t lo, std::int64_t hi) {
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(random);
+  };
+  constexpr std::int64_t kNear = std::int64_t{1} << 14;
+  const Color colours[] = {kInk, kBlue, kPaper};
+  Sheet sheet = Blank(2);
+  sheet.KeepLineMap();
+  std::vector<Color> expected = sheet.Pixels();
+  std::vector<std::int32_t> map(expected.size(), 0);
+  std::int32_t line = 0;
+  for (int w = 2; w <= 70; ++w) {
+    const std::int64_t reach = w / 2;
+    std::vector<Pixel> extents = {{0, 0},  {16, 0}, {0, -16}, {16, 16},  {-16, 16},
+                                  {17, 0}, {0, 17}, {-17, 5}, {16, -17}, {1, 0},
+                                  {0, -1}, {1, 1},  {-1, 2},  {2, -1},   {-16, -15}};
+    for (int i = 0; i < 20; ++i) extents.push_back({uniform(-17, 17), uniform(-17, 17)});
+    for (const Pixel d : extents) {
+      const Pixel starts[] = {
+          {uniform(reach + 17, Sheet::kWidth - reach - 18),
+           uniform(reach + 17, Sheet::kHeight - reach - 18)},                 // inside
+          {uniform(-reach - 18, reach + 1), uniform(0, Sheet::kHeight - 1)},  // left edge
+          {uniform(Sheet::kWidth - reach - 2, Sheet::kWidth + reach + 17),
+           uniform(Sheet::kHeight - reach - 2, Sheet::kHeight + reach + 17)},  // bottom right
+          {uniform(-reach - 18, reach + 1), uniform(-reach - 18, reach + 1)},  // top left
+          {uniform(0, Sheet::kWidth - 1), uniform(-reach - 18, 1)},            // top edge
+          {kNear - uniform(0, 1), uniform(0, Sheet::kHeight - 1)},             // far off
+          {uniform(0, Sheet::kWidth - 1), -kNear - uniform(0, 1)},
+      };
+      for (const Pixel a : starts) {
+        const Pixel b{a.x + d.x, a.y + d.y};
+        SCOPED_TRACE(testing::Message()
+                     << a.x << "," << a.y << " -> " << b.x << "," << b.y << " width " << w);
+        const Color colour = colours[uniform(0, 2)];
+        sheet.SetPaintingLine(++line);
+        sheet.SetPen(colour, w);
+        sheet.MoveTo(a);
+        sheet.LineTo(b);
+        reference::WideLine(expected, a, b, w, colour, &map, line);
+        // Only rows the line may reach can differ; all of them are compared.
+        const std::int64_t top =
+            std::clamp<std::int64_t>(std::min(a.y, b.y) - reach - 1, 0, Sheet::kHeight - 1);
+        const std::int64_t bottom =
+            std::clamp<std::int64_t>(std::max(a.y, b.y) + reach + 1, 0, Sheet::kHeight - 1);
+        const std::size_t from = static_cast<std::size_t>(top) * Sheet::kWidth;
+        const std::size_t to = static_cast<std::size_t>(bottom + 1) * Sheet::kWidth;
+        ASSERT_TRUE(std::equal(expected.begin() + from, expected.begin() + to,
+                               sheet.Pixels().begin() + from));
+        for (std::size_t i = from; i < to; ++i) {
+          const std::int64_t x = static_cast<std::int64_t>(i % Sheet::kWidth);
+          const std::int64_t y = static_cast<std::int64_t>(i / Sheet::kWidth);
+          if (std::llabs(x - a.x) > reach + 18 && std::llabs(x - b.x) > reach + 18) continue;
+          const std::optional<std::int32_t> want =
+              map[i] == 0 ? std::nullopt : std::optional<std::int32_t>(map[i]);
+          ASSERT_EQ(sheet.LineAt(x, y), want) << "at " << x << "," << y;
         }
       }
     }

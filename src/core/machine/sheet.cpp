@@ -199,6 +199,32 @@ class BandRows {
   RowRatio<Int> centre_, near_, far_;
 };
 
+// Stamps cover lines of at most this extent along each axis and pens of at
+// most this width, starting within kStampNear of the sheet's origin. A pixel
+// centre then lies either on the capsule's rim or at least 1e-6 pixels off
+// it, while the rows above err by less than 1e-10 and allow 1e-9: the exact
+// test below picks the pixels they pick.
+constexpr int kStampExtent = 16;
+constexpr int kStampWidth = 64;
+constexpr std::int64_t kStampNear = std::int64_t{1} << 14;
+constexpr std::size_t kStampSlots = (2 * kStampExtent + 1) * (2 * kStampExtent + 1);
+
+// Whether the pixel centre (px, py) lies within w / 2 of the segment from
+// (0, 0) to (dx, dy), in exact integer arithmetic: in one of the end discs,
+// or beside the segment within its length.
+bool InCapsule(std::int64_t px, std::int64_t py, std::int64_t dx, std::int64_t dy, std::int64_t w) {
+  const std::int64_t w2 = w * w;
+  if (4 * (px * px + py * py) <= w2) return true;
+  const std::int64_t qx = px - dx, qy = py - dy;
+  if (4 * (qx * qx + qy * qy) <= w2) return true;
+  const std::int64_t len2 = dx * dx + dy * dy;
+  if (len2 == 0) return false;
+  const std::int64_t along = px * dx + py * dy;
+  if (along < 0 || along > len2) return false;
+  const std::int64_t across = px * dy - py * dx;
+  return 4 * across * across <= w2 * len2;
+}
+
 }  // namespace
 
 Raster::Raster(std::size_t size, Memory memory) : size_(size) {
@@ -396,6 +422,10 @@ void Sheet::WideLine(Pixel a, Pixel b) {
     return;
   }
   last_wide_ = {a, b, pen_width_, generation_, Rect{}};
+  if (const Stamp* stamp = StampOf(a, b)) {
+    PaintStamp(*stamp, a);
+    return;
+  }
   const double r = pen_width_ / 2.0;
   const std::int64_t reach = pen_width_ / 2;  // whole pixels within r along one axis
   const std::int64_t top = std::max<std::int64_t>(0, std::min(a.y, b.y) - reach);
@@ -436,11 +466,94 @@ void Sheet::WideLine(Pixel a, Pixel b) {
   last_wide_.painted = {left, first_row, right + 1, last_row + 1};
 }
 
+const Sheet::Stamp* Sheet::StampOf(Pixel a, Pixel b) {
+  const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+  if (pen_width_ > kStampWidth || std::llabs(dx) > kStampExtent || std::llabs(dy) > kStampExtent ||
+      std::llabs(a.x) > kStampNear || std::llabs(a.y) > kStampNear)
+    return nullptr;
+  if (stamps_.width != pen_width_) {
+    stamps_.width = pen_width_;
+    stamps_.by_extent.assign(kStampSlots, Stamp{});
+    stamps_.rows.clear();
+  }
+  Stamp& stamp = stamps_.by_extent[static_cast<std::size_t>(
+      (dy + kStampExtent) * (2 * kStampExtent + 1) + dx + kStampExtent)];
+  if (stamp.end != 0) return &stamp;
+  // Each row's run lies within the box around both ends; convexity makes it
+  // the pixels between the first and the last one inside. The disc around
+  // (0, 0) gives every stamp rows.
+  stamp.first = static_cast<std::uint32_t>(stamps_.rows.size());
+  const std::int64_t reach = pen_width_ / 2;
+  std::int64_t left = kStampWidth, right = -kStampWidth;
+  for (std::int64_t y = std::min<std::int64_t>(0, dy) - reach;
+       y <= std::max<std::int64_t>(0, dy) + reach; ++y) {
+    std::int64_t lo = std::min<std::int64_t>(0, dx) - reach;
+    std::int64_t hi = std::max<std::int64_t>(0, dx) + reach;
+    while (lo <= hi && !InCapsule(lo, y, dx, dy, pen_width_)) ++lo;
+    while (hi > lo && !InCapsule(hi, y, dx, dy, pen_width_)) --hi;
+    if (lo > hi) continue;
+    stamps_.rows.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(lo),
+                            static_cast<std::int16_t>(hi)});
+    left = std::min(left, lo);
+    right = std::max(right, hi);
+  }
+  stamp.end = static_cast<std::uint32_t>(stamps_.rows.size());
+  stamp.left = static_cast<std::int16_t>(left);
+  stamp.right = static_cast<std::int16_t>(right);
+  return &stamp;
+}
+
+// The stamp's rows moved to a, clipped to the sheet as the rows of WideLine are.
+void Sheet::PaintStamp(const Stamp& stamp, Pixel a) {
+  const StampRow* rows = stamps_.rows.data() + stamp.first;
+  const StampRow* end = stamps_.rows.data() + stamp.end;
+  const std::int64_t top = a.y + rows->y, bottom = a.y + end[-1].y;
+  const std::int64_t left = a.x + stamp.left, right = a.x + stamp.right;
+  if (left >= 0 && right < kWidth && top >= 0 && bottom < kHeight) {
+    // Wholly on the sheet, as a pen stepping along an arc mostly is.
+    const int x = static_cast<int>(a.x), y = static_cast<int>(a.y);
+    for (const StampRow* s = rows; s != end; ++s) PaintRun(y + s->y, x + s->x0, x + s->x1);
+    last_wide_.painted = {static_cast<int>(left), static_cast<int>(top),
+                          static_cast<int>(right) + 1, static_cast<int>(bottom) + 1};
+  } else {
+    int painted_left = kWidth, painted_right = -1, first_row = kHeight, last_row = -1;
+    for (const StampRow* s = rows; s != end; ++s) {
+      const std::int64_t y = a.y + s->y;
+      if (y < 0 || y >= kHeight) continue;
+      const int x0 = static_cast<int>(std::max<std::int64_t>(0, a.x + s->x0));
+      const int x1 = static_cast<int>(std::min<std::int64_t>(kWidth - 1, a.x + s->x1));
+      if (x0 > x1) continue;
+      const int row = static_cast<int>(y);
+      PaintRun(row, x0, x1);
+      painted_left = std::min(painted_left, x0);
+      painted_right = std::max(painted_right, x1);
+      first_row = std::min(first_row, row);
+      last_row = row;
+    }
+    if (last_row < 0) return;
+    last_wide_.painted = {painted_left, first_row, painted_right + 1, last_row + 1};
+  }
+  const Rect& p = last_wide_.painted;
+  MarkChanged(p.left, p.top, p.right, p.bottom);
+}
+
 // A wide pen moving in small steps covers nearly the same runs again and
 // again; only the part outside the run already known in the pen colour is written.
 void Sheet::PaintRun(int row, int x0, int x1) {
-  Run& inked = inked_[static_cast<std::size_t>(row)];
   const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(row) * kWidth;
+  if (x1 - x0 < 8) {
+    // Fewer stores than comparing with the known run; that run stays true.
+    Color* p = pixels_.data() + row_start;
+    const Color c = pen_color_;
+    for (int x = x0; x <= x1; ++x) p[x] = c;
+    if (KeepsLineMap()) {
+      std::int32_t* m = line_map_.data() + row_start;
+      const std::int32_t line = painting_line_;
+      for (int x = x0; x <= x1; ++x) m[x] = line;
+    }
+    return;
+  }
+  Run& inked = inked_[static_cast<std::size_t>(row)];
   // x0..x1 - 1, and the line map where kept. A run known in the pen colour
   // was painted by this line already, since a new line forgets the runs.
   auto paint = [&](int from, int to) {
