@@ -11,8 +11,11 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#include "core/machine/tool_path.h"
 
 namespace zx {
 namespace {
@@ -619,11 +622,17 @@ TEST(SheetFloodFill, LeaksThroughAOnePixelGap) {
 }
 
 // Breadth-first 4-connected fill, the plain definition to compare against.
-void ReferenceFill(std::vector<Color>& px, int x, int y, Color target, Color brush) {
+// With `painted`, every pixel it paints is marked there.
+void ReferenceFill(std::vector<Color>& px, int x, int y, Color target, Color brush,
+                   std::vector<bool>* painted = nullptr) {
   auto at = [&](int px_x, int px_y) -> Color& { return px[px_y * Sheet::kWidth + px_x]; };
+  auto paint = [&](int px_x, int px_y) {
+    at(px_x, px_y) = brush;
+    if (painted) (*painted)[px_y * Sheet::kWidth + px_x] = true;
+  };
   if (at(x, y) != target) return;
   std::deque<std::pair<int, int>> queue{{x, y}};
-  at(x, y) = brush;
+  paint(x, y);
   while (!queue.empty()) {
     auto [qx, qy] = queue.front();
     queue.pop_front();
@@ -631,7 +640,7 @@ void ReferenceFill(std::vector<Color>& px, int x, int y, Color target, Color bru
     for (auto [nx, ny] : next) {
       if (nx < 0 || ny < 0 || nx >= Sheet::kWidth || ny >= Sheet::kHeight) continue;
       if (at(nx, ny) != target) continue;
-      at(nx, ny) = brush;
+      paint(nx, ny);
       queue.push_back({nx, ny});
     }
   }
@@ -724,6 +733,71 @@ TEST(SheetFloodFill, MatchesBreadthFirstFillOnShapes) {
     ReferenceFill(expected, x, y, target, kBlue);
     s.FloodFill(x, y, target);
     ASSERT_TRUE(s.Pixels() == expected);
+  }
+}
+
+// Seeded random sheets with walls of several colours and widths, filled from
+// random seeds again and again: the fill paints what the breadth-first fill
+// paints, writes its line beside exactly those pixels, and reports them as
+// the maximal runs of each row, each once.
+TEST(SheetFloodFill, MatchesBreadthFirstFillOnRandomWallsWithLineMapAndRuns) {
+  std::mt19937 random(4242);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const Color colours[] = {kPaper, kInk, kBlue, 0};
+  for (int sheet_no = 0; sheet_no < 5; ++sheet_no) {
+    SCOPED_TRACE(testing::Message() << "sheet " << sheet_no);
+    Sheet s = Blank(1);
+    s.KeepLineMap();
+    std::int32_t line = 1;
+    s.SetPaintingLine(line);
+    const int walls = uniform(5, 120);
+    for (int i = 0; i < walls; ++i) {
+      s.SetPen(colours[uniform(1, 3)], uniform(0, 1) ? 1 : uniform(2, 6));
+      if (uniform(0, 3) == 0) {  // a box
+        const int x = uniform(-20, 840), y = uniform(-20, 590);
+        const int w = uniform(2, 200), h = uniform(2, 150);
+        Polyline(s, {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}});
+      } else {
+        s.MoveTo({uniform(-30, 880), uniform(-30, 630)});
+        s.LineTo({uniform(-30, 880), uniform(-30, 630)});
+      }
+    }
+    // The lines beside each pixel, kept along as the fills should write them.
+    std::vector<std::optional<std::int32_t>> lines(s.Pixels().size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      lines[i] = s.LineAt(static_cast<std::int64_t>(i % Sheet::kWidth),
+                          static_cast<std::int64_t>(i / Sheet::kWidth));
+    for (int fill = 0; fill < 4; ++fill) {
+      const int x = uniform(0, Sheet::kWidth - 1), y = uniform(0, Sheet::kHeight - 1);
+      const Color target = *s.PixelAt(x, y);
+      Color brush = colours[uniform(0, 3)];
+      if (brush == target) brush = target ^ 0x010203;
+      SCOPED_TRACE(testing::Message() << "fill " << fill << " from " << x << "," << y);
+      std::vector<Color> expected = s.Pixels();
+      std::vector<bool> painted(expected.size(), false);
+      ReferenceFill(expected, x, y, target, brush, &painted);
+      s.SetPaintingLine(++line);
+      s.SetBrush(brush);
+      std::vector<FillRun> runs;
+      s.FloodFill(x, y, target, &runs);
+      ASSERT_TRUE(s.Pixels() == expected);
+      std::vector<std::tuple<int, int, int>> expected_runs, got_runs;
+      for (int row = 0; row < Sheet::kHeight; ++row) {
+        for (int col = 0; col < Sheet::kWidth; ++col) {
+          const std::size_t i = static_cast<std::size_t>(row) * Sheet::kWidth + col;
+          if (painted[i]) lines[i] = line;
+          ASSERT_EQ(s.LineAt(col, row), lines[i]) << "at " << col << "," << row;
+          if (painted[i] && (col == 0 || !painted[i - 1])) {
+            int end = col;
+            while (end + 1 < Sheet::kWidth && painted[i + (end + 1 - col)]) ++end;
+            expected_runs.emplace_back(row, col, end);
+          }
+        }
+      }
+      for (const FillRun& r : runs) got_runs.emplace_back(r.y, r.x0, r.x1);
+      std::sort(got_runs.begin(), got_runs.end());
+      EXPECT_EQ(got_runs, expected_runs);
+    }
   }
 }
 

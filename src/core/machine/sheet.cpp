@@ -596,7 +596,8 @@ namespace {
 
 // The first i in [from, to) where p[i] == c is `want`, or `to`. Fills cross
 // long runs of one colour, so four pixels are compared at a time.
-int FindInRow(const Color* p, int from, int to, Color c, bool want) {
+template <bool want>
+int FindInRow(const Color* p, int from, int to, Color c) {
   int i = from;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(c);
@@ -621,11 +622,17 @@ int FindInRow(const Color* p, int from, int to, Color c, bool want) {
   return i;
 }
 
-// Paints p[from..to) in colour c; a vector store for four pixels.
+// Paints p[from..to) in colour c; a vector store for four pixels, four at a time.
 void PaintRow(Color* p, int from, int to, Color c) {
   int i = from;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(c);
+  for (; i + 16 <= to; i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), v);
+  }
   for (; i + 4 <= to; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
 #endif
   for (; i < to; ++i) p[i] = c;
@@ -636,7 +643,9 @@ void PaintRow(Color* p, int from, int to, Color c) {
 // Span fill: a popped span of `target` pixels grows to its whole run in the
 // row, which is painted; each run of `target` in the rows above and below,
 // within the painted run, becomes a span of its own. A span is only checked
-// at its first pixel: a fill that reached any of it took the whole run.
+// at its first pixel: a fill that reached any of it took the whole run. The
+// row a span came from is painted below its parent's run already, so only
+// the ends beyond that run are searched there.
 void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<FillRun>* runs) {
   if (brush_ == target) return;  // painted pixels would still match: never ends
   if (PixelAt(x, y) != target) return;
@@ -646,9 +655,22 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<
   };
   struct Seed {
     int x0, x1, y;  // x0..x1 of row y, all `target` when pushed
+    int from_y;     // the row of the run that found it, painted over from_x0..from_x1
+    int from_x0, from_x1;
   };
   int left = kWidth, right = -1, top = kHeight, bottom = -1;
-  std::vector<Seed> seeds{{static_cast<int>(x), static_cast<int>(x), static_cast<int>(y)}};
+  const int sx = static_cast<int>(x), sy = static_cast<int>(y);
+  std::vector<Seed> seeds{{sx, sx, sy, -1, 0, -1}};
+  // Each run of `target` within from..to of the row becomes a span found by
+  // the run l..r of row y.
+  auto find_spans = [&](int row, int from, int to, int y_of_run, int l, int r) {
+    const Color* next = row_of(row);
+    for (int i = FindInRow<true>(next, from, to + 1, target); i <= to;) {
+      const int end = FindInRow<false>(next, i + 1, to + 1, target);
+      seeds.push_back({i, end - 1, row, y_of_run, l, r});
+      i = end > to ? end : FindInRow<true>(next, end + 1, to + 1, target);
+    }
+  };
   while (!seeds.empty()) {
     const Seed seed = seeds.back();
     seeds.pop_back();
@@ -656,7 +678,7 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<
     if (line[seed.x0] != target) continue;
     int l = seed.x0;
     while (l > 0 && line[l - 1] == target) --l;
-    const int r = FindInRow(line, seed.x1 + 1, kWidth, target, false) - 1;
+    const int r = FindInRow<false>(line, seed.x1 + 1, kWidth, target) - 1;
     PaintRow(line, l, r + 1, brush_);
     if (KeepsLineMap())
       PaintRow(line_map_.data() + static_cast<std::ptrdiff_t>(seed.y) * kWidth, l, r + 1,
@@ -668,12 +690,13 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<
     bottom = std::max(bottom, seed.y);
     for (int ny : {seed.y - 1, seed.y + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
-      const Color* next = row_of(ny);
-      for (int i = FindInRow(next, l, r + 1, target, true); i <= r;) {
-        const int end = FindInRow(next, i + 1, r + 1, target, false);
-        seeds.push_back({i, end - 1, ny});
-        i = end > r ? end : FindInRow(next, end + 1, r + 1, target, true);
+      if (ny != seed.from_y) {
+        find_spans(ny, l, r, seed.y, l, r);
+        continue;
       }
+      // The parent's run holds no `target` any more; the seeds in order as before.
+      find_spans(ny, l, std::min(r, seed.from_x0 - 1), seed.y, l, r);
+      find_spans(ny, std::max(l, seed.from_x1 + 1), r, seed.y, l, r);
     }
   }
   MarkChanged(left, top, right + 1, bottom + 1);
