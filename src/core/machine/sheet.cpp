@@ -661,16 +661,6 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<
   int left = kWidth, right = -1, top = kHeight, bottom = -1;
   const int sx = static_cast<int>(x), sy = static_cast<int>(y);
   std::vector<Seed> seeds{{sx, sx, sy, -1, 0, -1}};
-  // Each run of `target` within from..to of the row becomes a span found by
-  // the run l..r of row y.
-  auto find_spans = [&](int row, int from, int to, int y_of_run, int l, int r) {
-    const Color* next = row_of(row);
-    for (int i = FindInRow<true>(next, from, to + 1, target); i <= to;) {
-      const int end = FindInRow<false>(next, i + 1, to + 1, target);
-      seeds.push_back({i, end - 1, row, y_of_run, l, r});
-      i = end > to ? end : FindInRow<true>(next, end + 1, to + 1, target);
-    }
-  };
   while (!seeds.empty()) {
     const Seed seed = seeds.back();
     seeds.pop_back();
@@ -690,13 +680,23 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<
     bottom = std::max(bottom, seed.y);
     for (int ny : {seed.y - 1, seed.y + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
-      if (ny != seed.from_y) {
-        find_spans(ny, l, r, seed.y, l, r);
-        continue;
+      // Where the parent's run lay, no `target` is left: from..to and on
+      // from a..b, left to right as a search of l..r finds them.
+      int from = l, to = r, a = 1, b = 0;
+      if (ny == seed.from_y) {
+        to = std::min(r, seed.from_x0 - 1);
+        a = std::max(l, seed.from_x1 + 1);
+        b = r;
       }
-      // The parent's run holds no `target` any more; the seeds in order as before.
-      find_spans(ny, l, std::min(r, seed.from_x0 - 1), seed.y, l, r);
-      find_spans(ny, std::max(l, seed.from_x1 + 1), r, seed.y, l, r);
+      const Color* next = row_of(ny);
+      for (int pass = 0; pass < 2; ++pass, from = a, to = b) {
+        if (from > to) continue;
+        for (int i = FindInRow<true>(next, from, to + 1, target); i <= to;) {
+          const int end = FindInRow<false>(next, i + 1, to + 1, target);
+          seeds.push_back({i, end - 1, ny, seed.y, l, r});
+          i = end > to ? end : FindInRow<true>(next, end + 1, to + 1, target);
+        }
+      }
     }
   }
   MarkChanged(left, top, right + 1, bottom + 1);
