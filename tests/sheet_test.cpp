@@ -428,8 +428,8 @@ TEST(SheetWideLine, MatchesTheReferenceRasterAroundTheWidthOf64BitMaths) {
 // Short lines of every pen width up to past 64 pixels, of every length up to
 // past 16 pixels along an axis, in every direction, inside the sheet, across
 // each of its edges and corners, and starting near and beyond 2^14 pixels
-// away: each paints the reference raster's pixels and only those, and with
-// the line map kept, writes its line beside exactly those.
+// away: each paints the reference raster's pixels and only those, with the
+// line map kept or not, and with it writes its line beside exactly those.
 TEST(SheetWideLine, ShortLinesOfEveryWidthMatchTheReferenceRaster) {
   std::mt19937_64 random(1741);
   auto uniform = [&](std::int64_t lo, std::int64_t hi) {
@@ -437,7 +437,7 @@ TEST(SheetWideLine, ShortLinesOfEveryWidthMatchTheReferenceRaster) {
   };
   constexpr std::int64_t kNear = std::int64_t{1} << 14;
   const Color colours[] = {kInk, kBlue, kPaper};
-  Sheet sheet = Blank(2);
+  Sheet sheet = Blank(2), unmapped = Blank(2);
   sheet.KeepLineMap();
   std::vector<Color> expected = sheet.Pixels();
   std::vector<std::int32_t> map(expected.size(), 0);
@@ -469,6 +469,9 @@ TEST(SheetWideLine, ShortLinesOfEveryWidthMatchTheReferenceRaster) {
         sheet.SetPen(colour, w);
         sheet.MoveTo(a);
         sheet.LineTo(b);
+        unmapped.SetPen(colour, w);
+        unmapped.MoveTo(a);
+        unmapped.LineTo(b);
         reference::WideLine(expected, a, b, w, colour, &map, line);
         // Only rows the line may reach can differ; all of them are compared.
         const std::int64_t top =
@@ -479,6 +482,8 @@ TEST(SheetWideLine, ShortLinesOfEveryWidthMatchTheReferenceRaster) {
         const std::size_t to = static_cast<std::size_t>(bottom + 1) * Sheet::kWidth;
         ASSERT_TRUE(std::equal(expected.begin() + from, expected.begin() + to,
                                sheet.Pixels().begin() + from));
+        ASSERT_TRUE(std::equal(expected.begin() + from, expected.begin() + to,
+                               unmapped.Pixels().begin() + from));
         for (std::size_t i = from; i < to; ++i) {
           const std::int64_t x = static_cast<std::int64_t>(i % Sheet::kWidth);
           const std::int64_t y = static_cast<std::int64_t>(i / Sheet::kWidth);

@@ -207,6 +207,9 @@ class BandRows {
 constexpr int kStampExtent = 16;
 constexpr int kStampWidth = 64;
 constexpr std::int64_t kStampNear = std::int64_t{1} << 14;
+// Rows of fewer pixels are written whole: fewer stores than comparing them
+// with the run known in the pen colour, which stays true.
+constexpr int kShortRun = 8;
 constexpr std::size_t kStampSlots = (2 * kStampExtent + 1) * (2 * kStampExtent + 1);
 
 // Whether the pixel centre (px, py) lies within w / 2 of the segment from
@@ -510,9 +513,23 @@ void Sheet::PaintStamp(const Stamp& stamp, Pixel a) {
   const std::int64_t top = a.y + rows->y, bottom = a.y + end[-1].y;
   const std::int64_t left = a.x + stamp.left, right = a.x + stamp.right;
   if (left >= 0 && right < kWidth && top >= 0 && bottom < kHeight) {
-    // Wholly on the sheet, as a pen stepping along an arc mostly is.
+    // Wholly on the sheet, as a pen stepping along an arc mostly is. Short
+    // rows are written here, as PaintRun would write them.
     const int x = static_cast<int>(a.x), y = static_cast<int>(a.y);
-    for (const StampRow* s = rows; s != end; ++s) PaintRun(y + s->y, x + s->x0, x + s->x1);
+    const Color c = pen_color_;
+    Color* const at = pixels_.data() + static_cast<std::ptrdiff_t>(y) * kWidth + x;
+    if (KeepsLineMap()) {
+      for (const StampRow* s = rows; s != end; ++s) PaintRun(y + s->y, x + s->x0, x + s->x1);
+    } else {
+      for (const StampRow* s = rows; s != end; ++s) {
+        if (s->x1 - s->x0 >= kShortRun) {
+          PaintRun(y + s->y, x + s->x0, x + s->x1);
+          continue;
+        }
+        Color* p = at + static_cast<std::ptrdiff_t>(s->y) * kWidth;
+        for (int i = s->x0; i <= s->x1; ++i) p[i] = c;
+      }
+    }
     last_wide_.painted = {static_cast<int>(left), static_cast<int>(top),
                           static_cast<int>(right) + 1, static_cast<int>(bottom) + 1};
   } else {
@@ -541,8 +558,7 @@ void Sheet::PaintStamp(const Stamp& stamp, Pixel a) {
 // again; only the part outside the run already known in the pen colour is written.
 void Sheet::PaintRun(int row, int x0, int x1) {
   const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(row) * kWidth;
-  if (x1 - x0 < 8) {
-    // Fewer stores than comparing with the known run; that run stays true.
+  if (x1 - x0 < kShortRun) {
     Color* p = pixels_.data() + row_start;
     const Color c = pen_color_;
     for (int x = x0; x <= x1; ++x) p[x] = c;
