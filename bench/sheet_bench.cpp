@@ -94,6 +94,19 @@ void BM_WidePenArcSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_WidePenArcSteps)->Arg(850)->Arg(40)->Arg(3);
 
+// A new sheet painted once in the background colour, as a machine's start
+// does: a fresh mapping every time, so its first touch is measured too.
+void BM_NewSheet(benchmark::State& state) {
+  for (auto _ : state) {
+    Sheet sheet;
+    sheet.SetBrush(kWhite);
+    sheet.Fill();
+    benchmark::DoNotOptimize(sheet.Pixels().data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_NewSheet)->Unit(benchmark::kMicrosecond);
+
 void BM_FloodFillEmptySheet(benchmark::State& state) {
   Sheet sheet;
   Color paper = kWhite, paint = kRed;

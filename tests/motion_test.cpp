@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/machine/motion.h"
+#include "core/machine/numeric.h"
 #include "headless/headless_machine.h"
 
 namespace zx {
@@ -724,6 +728,87 @@ TEST_F(MotionTest, ArcAnglesWrapAtTheEndsOfTheInt32Range) {
     const double target = static_cast<double>(c.target) / 180 * std::numbers::pi;
     EXPECT_NEAR(s().X, 400 + std::sin(target) * 50, 1e-5) << c.start;
     EXPECT_NEAR(s().Y, 300 - std::cos(target) * 50, 1e-5) << c.start;
+  }
+}
+
+// --- The arithmetic of the steps
+
+// Rounding half to even as first written: std::round, and the halves again.
+double RoundHalfEvenAsWritten(double v) {
+  double r = std::round(v);
+  if (std::fabs(v - std::trunc(v)) == 0.5) r = 2.0 * std::round(v / 2.0);
+  return r;
+}
+
+// The same bits, signed zeros told apart; any NaN for a NaN.
+bool SameDouble(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+TEST(MotionArithmetic, RoundHalfEvenGivesWhatRoundAndTheHalvesGave) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                1.5,
+                                -1.5,
+                                2.5,
+                                -2.5,
+                                0.49999999999999994,
+                                -0.49999999999999994,
+                                1e-310,
+                                -1e-310,
+                                kTwo52 - 0.5,
+                                -(kTwo52 - 0.5),
+                                kTwo52 / 2 + 0.5,
+                                kTwo52 - 1.5,
+                                kTwo52,
+                                kTwo52 + 1,
+                                2 * kTwo52 + 2,
+                                1e300,
+                                -1e300,
+                                inf,
+                                -inf,
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::nextafter(0.5, 1.0),
+                                std::nextafter(2.5, 0.0)};
+  std::mt19937_64 random(52);
+  for (int i = 0; i < 20000; ++i) {
+    // Halves and near halves of every size, and values of every magnitude.
+    const int exponent = std::uniform_int_distribution<int>(-4, 60)(random);
+    const double whole = std::ldexp(static_cast<double>(random() >> 11), exponent - 53);
+    values.push_back(std::trunc(whole) + 0.5);
+    values.push_back(-std::trunc(whole) - 0.5);
+    values.push_back(std::nextafter(std::trunc(whole) + 0.5, inf));
+    values.push_back(whole);
+    values.push_back(-whole);
+  }
+  for (const double v : values) {
+    EXPECT_TRUE(SameDouble(RoundHalfEven(v), RoundHalfEvenAsWritten(v)))
+        << std::hexfloat << v << " gives " << RoundHalfEven(v) << ", as written "
+        << RoundHalfEvenAsWritten(v);
+  }
+}
+
+// The arc's points take sine and cosine from a table of whole degrees: the
+// first call and every later one give the library's own bits, within the
+// table, across its ends and far beyond.
+TEST(MotionArithmetic, SineAndCosineOfWholeDegreesAreTheLibrarysBits) {
+  std::vector<std::int32_t> degrees = {kInt32Min, kInt32Min + 1, kInt32Max, kInt32Max - 1,
+                                       -100000,   99999,         0};
+  for (std::int32_t d = -1100; d <= 1100; ++d) degrees.push_back(d);
+  std::mt19937 random(360);
+  for (int i = 0; i < 2000; ++i) degrees.push_back(static_cast<std::int32_t>(random()));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::int32_t d : degrees) {
+      const double a = Radians(d);
+      const SineCosine got = SinCosOfDegrees(d);
+      ASSERT_TRUE(SameDouble(got.sin, std::sin(a))) << d << " degrees, pass " << pass;
+      ASSERT_TRUE(SameDouble(got.cos, std::cos(a))) << d << " degrees, pass " << pass;
+    }
   }
 }
 

@@ -11,8 +11,11 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#include "core/machine/tool_path.h"
 
 namespace zx {
 namespace {
@@ -246,7 +249,9 @@ Span BandRow(Pixel a, Pixel b, double r, std::int64_t y) {
   return band;
 }
 
-void WideLine(std::vector<Color>& pixels, Pixel a, Pixel b, int width, Color colour) {
+// With `map`, the line `line` is written beside every pixel painted.
+void WideLine(std::vector<Color>& pixels, Pixel a, Pixel b, int width, Color colour,
+              std::vector<std::int32_t>* map = nullptr, std::int32_t line = 0) {
   constexpr std::int64_t kLimit = std::int64_t{1} << 52;
   a = {std::clamp(a.x, -kLimit, kLimit), std::clamp(a.y, -kLimit, kLimit)};
   b = {std::clamp(b.x, -kLimit, kLimit), std::clamp(b.y, -kLimit, kLimit)};
@@ -263,8 +268,12 @@ void WideLine(std::vector<Color>& pixels, Pixel a, Pixel b, int width, Color col
     if (run.Empty()) continue;
     const double from = std::max(0.0, std::ceil(run.lo - 1e-9));
     const double to = std::min(Sheet::kWidth - 1.0, std::floor(run.hi + 1e-9));
-    for (double x = from; x <= to; ++x)
-      pixels[static_cast<std::size_t>(y) * Sheet::kWidth + static_cast<std::size_t>(x)] = colour;
+    for (double x = from; x <= to; ++x) {
+      const std::size_t i =
+          static_cast<std::size_t>(y) * Sheet::kWidth + static_cast<std::size_t>(x);
+      pixels[i] = colour;
+      if (map) (*map)[i] = line;
+    }
   }
 }
 
@@ -416,6 +425,78 @@ TEST(SheetWideLine, MatchesTheReferenceRasterAroundTheWidthOf64BitMaths) {
   }
 }
 
+// Short lines of every pen width up to past 64 pixels, of every length up to
+// past 16 pixels along an axis, in every direction, inside the sheet, across
+// each of its edges and corners, and starting near and beyond 2^14 pixels
+// away: each paints the reference raster's pixels and only those, with the
+// line map kept or not, and with it writes its line beside exactly those.
+TEST(SheetWideLine, ShortLinesOfEveryWidthMatchTheReferenceRaster) {
+  std::mt19937_64 random(1741);
+  auto uniform = [&](std::int64_t lo, std::int64_t hi) {
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(random);
+  };
+  constexpr std::int64_t kNear = std::int64_t{1} << 14;
+  const Color colours[] = {kInk, kBlue, kPaper};
+  Sheet sheet = Blank(2), unmapped = Blank(2);
+  sheet.KeepLineMap();
+  std::vector<Color> expected = sheet.Pixels();
+  std::vector<std::int32_t> map(expected.size(), 0);
+  std::int32_t line = 0;
+  for (int w = 2; w <= 70; ++w) {
+    const std::int64_t reach = w / 2;
+    std::vector<Pixel> extents = {{0, 0},  {16, 0}, {0, -16}, {16, 16},  {-16, 16},
+                                  {17, 0}, {0, 17}, {-17, 5}, {16, -17}, {1, 0},
+                                  {0, -1}, {1, 1},  {-1, 2},  {2, -1},   {-16, -15}};
+    for (int i = 0; i < 20; ++i) extents.push_back({uniform(-17, 17), uniform(-17, 17)});
+    for (const Pixel d : extents) {
+      const Pixel starts[] = {
+          {uniform(reach + 17, Sheet::kWidth - reach - 18),
+           uniform(reach + 17, Sheet::kHeight - reach - 18)},                 // inside
+          {uniform(-reach - 18, reach + 1), uniform(0, Sheet::kHeight - 1)},  // left edge
+          {uniform(Sheet::kWidth - reach - 2, Sheet::kWidth + reach + 17),
+           uniform(Sheet::kHeight - reach - 2, Sheet::kHeight + reach + 17)},  // bottom right
+          {uniform(-reach - 18, reach + 1), uniform(-reach - 18, reach + 1)},  // top left
+          {uniform(0, Sheet::kWidth - 1), uniform(-reach - 18, 1)},            // top edge
+          {kNear - uniform(0, 1), uniform(0, Sheet::kHeight - 1)},             // far off
+          {uniform(0, Sheet::kWidth - 1), -kNear - uniform(0, 1)},
+      };
+      for (const Pixel a : starts) {
+        const Pixel b{a.x + d.x, a.y + d.y};
+        SCOPED_TRACE(testing::Message()
+                     << a.x << "," << a.y << " -> " << b.x << "," << b.y << " width " << w);
+        const Color colour = colours[uniform(0, 2)];
+        sheet.SetPaintingLine(++line);
+        sheet.SetPen(colour, w);
+        sheet.MoveTo(a);
+        sheet.LineTo(b);
+        unmapped.SetPen(colour, w);
+        unmapped.MoveTo(a);
+        unmapped.LineTo(b);
+        reference::WideLine(expected, a, b, w, colour, &map, line);
+        // Only rows the line may reach can differ; all of them are compared.
+        const std::int64_t top =
+            std::clamp<std::int64_t>(std::min(a.y, b.y) - reach - 1, 0, Sheet::kHeight - 1);
+        const std::int64_t bottom =
+            std::clamp<std::int64_t>(std::max(a.y, b.y) + reach + 1, 0, Sheet::kHeight - 1);
+        const std::size_t from = static_cast<std::size_t>(top) * Sheet::kWidth;
+        const std::size_t to = static_cast<std::size_t>(bottom + 1) * Sheet::kWidth;
+        ASSERT_TRUE(std::equal(expected.begin() + from, expected.begin() + to,
+                               sheet.Pixels().begin() + from));
+        ASSERT_TRUE(std::equal(expected.begin() + from, expected.begin() + to,
+                               unmapped.Pixels().begin() + from));
+        for (std::size_t i = from; i < to; ++i) {
+          const std::int64_t x = static_cast<std::int64_t>(i % Sheet::kWidth);
+          const std::int64_t y = static_cast<std::int64_t>(i / Sheet::kWidth);
+          if (std::llabs(x - a.x) > reach + 18 && std::llabs(x - b.x) > reach + 18) continue;
+          const std::optional<std::int32_t> want =
+              map[i] == 0 ? std::nullopt : std::optional<std::int32_t>(map[i]);
+          ASSERT_EQ(sheet.LineAt(x, y), want) << "at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 constexpr std::int64_t kFar = std::int64_t{1} << 45;
 
 // A far line paints on the sheet what its part between two lattice points on
@@ -546,11 +627,17 @@ TEST(SheetFloodFill, LeaksThroughAOnePixelGap) {
 }
 
 // Breadth-first 4-connected fill, the plain definition to compare against.
-void ReferenceFill(std::vector<Color>& px, int x, int y, Color target, Color brush) {
+// With `painted`, every pixel it paints is marked there.
+void ReferenceFill(std::vector<Color>& px, int x, int y, Color target, Color brush,
+                   std::vector<bool>* painted = nullptr) {
   auto at = [&](int px_x, int px_y) -> Color& { return px[px_y * Sheet::kWidth + px_x]; };
+  auto paint = [&](int px_x, int px_y) {
+    at(px_x, px_y) = brush;
+    if (painted) (*painted)[px_y * Sheet::kWidth + px_x] = true;
+  };
   if (at(x, y) != target) return;
   std::deque<std::pair<int, int>> queue{{x, y}};
-  at(x, y) = brush;
+  paint(x, y);
   while (!queue.empty()) {
     auto [qx, qy] = queue.front();
     queue.pop_front();
@@ -558,7 +645,7 @@ void ReferenceFill(std::vector<Color>& px, int x, int y, Color target, Color bru
     for (auto [nx, ny] : next) {
       if (nx < 0 || ny < 0 || nx >= Sheet::kWidth || ny >= Sheet::kHeight) continue;
       if (at(nx, ny) != target) continue;
-      at(nx, ny) = brush;
+      paint(nx, ny);
       queue.push_back({nx, ny});
     }
   }
@@ -651,6 +738,71 @@ TEST(SheetFloodFill, MatchesBreadthFirstFillOnShapes) {
     ReferenceFill(expected, x, y, target, kBlue);
     s.FloodFill(x, y, target);
     ASSERT_TRUE(s.Pixels() == expected);
+  }
+}
+
+// Seeded random sheets with walls of several colours and widths, filled from
+// random seeds again and again: the fill paints what the breadth-first fill
+// paints, writes its line beside exactly those pixels, and reports them as
+// the maximal runs of each row, each once.
+TEST(SheetFloodFill, MatchesBreadthFirstFillOnRandomWallsWithLineMapAndRuns) {
+  std::mt19937 random(4242);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const Color colours[] = {kPaper, kInk, kBlue, 0};
+  for (int sheet_no = 0; sheet_no < 5; ++sheet_no) {
+    SCOPED_TRACE(testing::Message() << "sheet " << sheet_no);
+    Sheet s = Blank(1);
+    s.KeepLineMap();
+    std::int32_t line = 1;
+    s.SetPaintingLine(line);
+    const int walls = uniform(5, 120);
+    for (int i = 0; i < walls; ++i) {
+      s.SetPen(colours[uniform(1, 3)], uniform(0, 1) ? 1 : uniform(2, 6));
+      if (uniform(0, 3) == 0) {  // a box
+        const int x = uniform(-20, 840), y = uniform(-20, 590);
+        const int w = uniform(2, 200), h = uniform(2, 150);
+        Polyline(s, {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}});
+      } else {
+        s.MoveTo({uniform(-30, 880), uniform(-30, 630)});
+        s.LineTo({uniform(-30, 880), uniform(-30, 630)});
+      }
+    }
+    // The lines beside each pixel, kept along as the fills should write them.
+    std::vector<std::optional<std::int32_t>> lines(s.Pixels().size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      lines[i] = s.LineAt(static_cast<std::int64_t>(i % Sheet::kWidth),
+                          static_cast<std::int64_t>(i / Sheet::kWidth));
+    for (int fill = 0; fill < 4; ++fill) {
+      const int x = uniform(0, Sheet::kWidth - 1), y = uniform(0, Sheet::kHeight - 1);
+      const Color target = *s.PixelAt(x, y);
+      Color brush = colours[uniform(0, 3)];
+      if (brush == target) brush = target ^ 0x010203;
+      SCOPED_TRACE(testing::Message() << "fill " << fill << " from " << x << "," << y);
+      std::vector<Color> expected = s.Pixels();
+      std::vector<bool> painted(expected.size(), false);
+      ReferenceFill(expected, x, y, target, brush, &painted);
+      s.SetPaintingLine(++line);
+      s.SetBrush(brush);
+      std::vector<FillRun> runs;
+      s.FloodFill(x, y, target, &runs);
+      ASSERT_TRUE(s.Pixels() == expected);
+      std::vector<std::tuple<int, int, int>> expected_runs, got_runs;
+      for (int row = 0; row < Sheet::kHeight; ++row) {
+        for (int col = 0; col < Sheet::kWidth; ++col) {
+          const std::size_t i = static_cast<std::size_t>(row) * Sheet::kWidth + col;
+          if (painted[i]) lines[i] = line;
+          ASSERT_EQ(s.LineAt(col, row), lines[i]) << "at " << col << "," << row;
+          if (painted[i] && (col == 0 || !painted[i - 1])) {
+            int end = col;
+            while (end + 1 < Sheet::kWidth && painted[i + (end + 1 - col)]) ++end;
+            expected_runs.emplace_back(row, col, end);
+          }
+        }
+      }
+      for (const FillRun& r : runs) got_runs.emplace_back(r.y, r.x0, r.x1);
+      std::sort(got_runs.begin(), got_runs.end());
+      EXPECT_EQ(got_runs, expected_runs);
+    }
   }
 }
 

@@ -2,7 +2,11 @@
 // Straight moves and arcs: stepped by their timers (Timer1 and Timer3), or
 // done at once in high-speed mode.
 
+#include "core/machine/motion.h"
+
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -39,6 +43,30 @@ int ArcStepsPerTick(std::int32_t radius_x, std::int32_t radius_y) {
 }
 
 }  // namespace
+
+SineCosine SinCosOfDegrees(std::int32_t degrees) {
+  const auto compute = [](std::int32_t d) {
+    const double a = Radians(d);
+    return SineCosine{std::sin(a), std::cos(a)};
+  };
+  // Arcs step through the same whole degrees circle after circle, so the
+  // values are remembered. Each is kept bitwise inverted: a fresh table's
+  // zeros read as all ones, a NaN no sine or cosine of a degree gives, so
+  // as unknown. Threads that meet store the same bits.
+  constexpr std::int32_t kFirst = -1024, kCount = 2048;
+  static std::atomic<std::uint64_t> known[kCount][2];
+  const std::int64_t i = std::int64_t{degrees} - kFirst;
+  if (i < 0 || i >= kCount) return compute(degrees);
+  std::atomic<std::uint64_t>* slot = known[i];
+  const std::uint64_t s = ~slot[0].load(std::memory_order_relaxed);
+  const std::uint64_t c = ~slot[1].load(std::memory_order_relaxed);
+  if (s != ~std::uint64_t{0} && c != ~std::uint64_t{0})
+    return {std::bit_cast<double>(s), std::bit_cast<double>(c)};
+  const SineCosine v = compute(degrees);
+  slot[0].store(~std::bit_cast<std::uint64_t>(v.sin), std::memory_order_relaxed);
+  slot[1].store(~std::bit_cast<std::uint64_t>(v.cos), std::memory_order_relaxed);
+  return v;
+}
 
 void Machine::RecordStraightMove() {
   // Where the last step lands, computed as the steps compute it.
@@ -136,9 +164,9 @@ void Machine::FinishStraightMove() {
 }
 
 void Machine::SetArcPoint() {
-  const double angle = Radians(motion_.ArcAngle);
-  state_.X = motion_.OriginX + std::sin(angle) * motion_.RadiusX;
-  state_.Y = motion_.OriginY - std::cos(angle) * motion_.RadiusY;
+  const SineCosine angle = SinCosOfDegrees(motion_.ArcAngle);
+  state_.X = motion_.OriginX + angle.sin * motion_.RadiusX;
+  state_.Y = motion_.OriginY - angle.cos * motion_.RadiusY;
 }
 
 void Machine::StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_t start,

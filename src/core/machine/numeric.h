@@ -11,9 +11,13 @@ namespace zx {
 
 // Round half to even, the one rounding rule of the machine (2.5 -> 2, 3.5 -> 4).
 inline double RoundHalfEven(double v) {
-  double r = std::round(v);  // halves away from zero
-  if (std::fabs(v - std::trunc(v)) == 0.5) r = 2.0 * std::round(v / 2.0);
-  return r;
+  // Below 2^52 the sum with 2^52 keeps no fraction: the addition rounds it
+  // away by the floating-point unit's own rule, half to even. Larger values,
+  // infinities and NaN are their own rounding.
+  constexpr double kTwo52 = 4503599627370496.0;
+  const double a = std::fabs(v);
+  if (!(a < kTwo52)) return v;
+  return std::copysign((a + kTwo52) - kTwo52, v);
 }
 
 inline double Radians(double degrees) {

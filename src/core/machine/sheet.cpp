@@ -199,6 +199,35 @@ class BandRows {
   RowRatio<Int> centre_, near_, far_;
 };
 
+// Stamps cover lines of at most this extent along each axis and pens of at
+// most this width, starting within kStampNear of the sheet's origin. A pixel
+// centre then lies either on the capsule's rim or at least 1e-6 pixels off
+// it, while the rows above err by less than 1e-10 and allow 1e-9: the exact
+// test below picks the pixels they pick.
+constexpr int kStampExtent = 16;
+constexpr int kStampWidth = 64;
+constexpr std::int64_t kStampNear = std::int64_t{1} << 14;
+// Rows of fewer pixels are written whole: fewer stores than comparing them
+// with the run known in the pen colour, which stays true.
+constexpr int kShortRun = 8;
+constexpr std::size_t kStampSlots = (2 * kStampExtent + 1) * (2 * kStampExtent + 1);
+
+// Whether the pixel centre (px, py) lies within w / 2 of the segment from
+// (0, 0) to (dx, dy), in exact integer arithmetic: in one of the end discs,
+// or beside the segment within its length.
+bool InCapsule(std::int64_t px, std::int64_t py, std::int64_t dx, std::int64_t dy, std::int64_t w) {
+  const std::int64_t w2 = w * w;
+  if (4 * (px * px + py * py) <= w2) return true;
+  const std::int64_t qx = px - dx, qy = py - dy;
+  if (4 * (qx * qx + qy * qy) <= w2) return true;
+  const std::int64_t len2 = dx * dx + dy * dy;
+  if (len2 == 0) return false;
+  const std::int64_t along = px * dx + py * dy;
+  if (along < 0 || along > len2) return false;
+  const std::int64_t across = px * dy - py * dx;
+  return 4 * across * across <= w2 * len2;
+}
+
 }  // namespace
 
 Raster::Raster(std::size_t size, Memory memory) : size_(size) {
@@ -396,6 +425,10 @@ void Sheet::WideLine(Pixel a, Pixel b) {
     return;
   }
   last_wide_ = {a, b, pen_width_, generation_, Rect{}};
+  if (const Stamp* stamp = StampOf(a, b)) {
+    PaintStamp(*stamp, a);
+    return;
+  }
   const double r = pen_width_ / 2.0;
   const std::int64_t reach = pen_width_ / 2;  // whole pixels within r along one axis
   const std::int64_t top = std::max<std::int64_t>(0, std::min(a.y, b.y) - reach);
@@ -436,11 +469,107 @@ void Sheet::WideLine(Pixel a, Pixel b) {
   last_wide_.painted = {left, first_row, right + 1, last_row + 1};
 }
 
+const Sheet::Stamp* Sheet::StampOf(Pixel a, Pixel b) {
+  const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+  if (pen_width_ > kStampWidth || std::llabs(dx) > kStampExtent || std::llabs(dy) > kStampExtent ||
+      std::llabs(a.x) > kStampNear || std::llabs(a.y) > kStampNear)
+    return nullptr;
+  if (stamps_.width != pen_width_) {
+    stamps_.width = pen_width_;
+    stamps_.by_extent.assign(kStampSlots, Stamp{});
+    stamps_.rows.clear();
+  }
+  Stamp& stamp = stamps_.by_extent[static_cast<std::size_t>(
+      (dy + kStampExtent) * (2 * kStampExtent + 1) + dx + kStampExtent)];
+  if (stamp.end != 0) return &stamp;
+  // Each row's run lies within the box around both ends; convexity makes it
+  // the pixels between the first and the last one inside. The disc around
+  // (0, 0) gives every stamp rows.
+  stamp.first = static_cast<std::uint32_t>(stamps_.rows.size());
+  const std::int64_t reach = pen_width_ / 2;
+  std::int64_t left = kStampWidth, right = -kStampWidth;
+  for (std::int64_t y = std::min<std::int64_t>(0, dy) - reach;
+       y <= std::max<std::int64_t>(0, dy) + reach; ++y) {
+    std::int64_t lo = std::min<std::int64_t>(0, dx) - reach;
+    std::int64_t hi = std::max<std::int64_t>(0, dx) + reach;
+    while (lo <= hi && !InCapsule(lo, y, dx, dy, pen_width_)) ++lo;
+    while (hi > lo && !InCapsule(hi, y, dx, dy, pen_width_)) --hi;
+    if (lo > hi) continue;
+    stamps_.rows.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(lo),
+                            static_cast<std::int16_t>(hi)});
+    left = std::min(left, lo);
+    right = std::max(right, hi);
+  }
+  stamp.end = static_cast<std::uint32_t>(stamps_.rows.size());
+  stamp.left = static_cast<std::int16_t>(left);
+  stamp.right = static_cast<std::int16_t>(right);
+  return &stamp;
+}
+
+// The stamp's rows moved to a, clipped to the sheet as the rows of WideLine are.
+void Sheet::PaintStamp(const Stamp& stamp, Pixel a) {
+  const StampRow* rows = stamps_.rows.data() + stamp.first;
+  const StampRow* end = stamps_.rows.data() + stamp.end;
+  const std::int64_t top = a.y + rows->y, bottom = a.y + end[-1].y;
+  const std::int64_t left = a.x + stamp.left, right = a.x + stamp.right;
+  if (left >= 0 && right < kWidth && top >= 0 && bottom < kHeight) {
+    // Wholly on the sheet, as a pen stepping along an arc mostly is. Short
+    // rows are written here, as PaintRun would write them.
+    const int x = static_cast<int>(a.x), y = static_cast<int>(a.y);
+    const Color c = pen_color_;
+    Color* const at = pixels_.data() + static_cast<std::ptrdiff_t>(y) * kWidth + x;
+    if (KeepsLineMap()) {
+      for (const StampRow* s = rows; s != end; ++s) PaintRun(y + s->y, x + s->x0, x + s->x1);
+    } else {
+      for (const StampRow* s = rows; s != end; ++s) {
+        if (s->x1 - s->x0 >= kShortRun) {
+          PaintRun(y + s->y, x + s->x0, x + s->x1);
+          continue;
+        }
+        Color* p = at + static_cast<std::ptrdiff_t>(s->y) * kWidth;
+        for (int i = s->x0; i <= s->x1; ++i) p[i] = c;
+      }
+    }
+    last_wide_.painted = {static_cast<int>(left), static_cast<int>(top),
+                          static_cast<int>(right) + 1, static_cast<int>(bottom) + 1};
+  } else {
+    int painted_left = kWidth, painted_right = -1, first_row = kHeight, last_row = -1;
+    for (const StampRow* s = rows; s != end; ++s) {
+      const std::int64_t y = a.y + s->y;
+      if (y < 0 || y >= kHeight) continue;
+      const int x0 = static_cast<int>(std::max<std::int64_t>(0, a.x + s->x0));
+      const int x1 = static_cast<int>(std::min<std::int64_t>(kWidth - 1, a.x + s->x1));
+      if (x0 > x1) continue;
+      const int row = static_cast<int>(y);
+      PaintRun(row, x0, x1);
+      painted_left = std::min(painted_left, x0);
+      painted_right = std::max(painted_right, x1);
+      first_row = std::min(first_row, row);
+      last_row = row;
+    }
+    if (last_row < 0) return;
+    last_wide_.painted = {painted_left, first_row, painted_right + 1, last_row + 1};
+  }
+  const Rect& p = last_wide_.painted;
+  MarkChanged(p.left, p.top, p.right, p.bottom);
+}
+
 // A wide pen moving in small steps covers nearly the same runs again and
 // again; only the part outside the run already known in the pen colour is written.
 void Sheet::PaintRun(int row, int x0, int x1) {
-  Run& inked = inked_[static_cast<std::size_t>(row)];
   const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(row) * kWidth;
+  if (x1 - x0 < kShortRun) {
+    Color* p = pixels_.data() + row_start;
+    const Color c = pen_color_;
+    for (int x = x0; x <= x1; ++x) p[x] = c;
+    if (KeepsLineMap()) {
+      std::int32_t* m = line_map_.data() + row_start;
+      const std::int32_t line = painting_line_;
+      for (int x = x0; x <= x1; ++x) m[x] = line;
+    }
+    return;
+  }
+  Run& inked = inked_[static_cast<std::size_t>(row)];
   // x0..x1 - 1, and the line map where kept. A run known in the pen colour
   // was painted by this line already, since a new line forgets the runs.
   auto paint = [&](int from, int to) {
@@ -483,7 +612,8 @@ namespace {
 
 // The first i in [from, to) where p[i] == c is `want`, or `to`. Fills cross
 // long runs of one colour, so four pixels are compared at a time.
-int FindInRow(const Color* p, int from, int to, Color c, bool want) {
+template <bool want>
+int FindInRow(const Color* p, int from, int to, Color c) {
   int i = from;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(c);
@@ -508,11 +638,17 @@ int FindInRow(const Color* p, int from, int to, Color c, bool want) {
   return i;
 }
 
-// Paints p[from..to) in colour c; a vector store for four pixels.
+// Paints p[from..to) in colour c; a vector store for four pixels, four at a time.
 void PaintRow(Color* p, int from, int to, Color c) {
   int i = from;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(c);
+  for (; i + 16 <= to; i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), v);
+  }
   for (; i + 4 <= to; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
 #endif
   for (; i < to; ++i) p[i] = c;
@@ -523,7 +659,9 @@ void PaintRow(Color* p, int from, int to, Color c) {
 // Span fill: a popped span of `target` pixels grows to its whole run in the
 // row, which is painted; each run of `target` in the rows above and below,
 // within the painted run, becomes a span of its own. A span is only checked
-// at its first pixel: a fill that reached any of it took the whole run.
+// at its first pixel: a fill that reached any of it took the whole run. The
+// row a span came from is painted below its parent's run already, so only
+// the ends beyond that run are searched there.
 void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<FillRun>* runs) {
   if (brush_ == target) return;  // painted pixels would still match: never ends
   if (PixelAt(x, y) != target) return;
@@ -533,9 +671,12 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<
   };
   struct Seed {
     int x0, x1, y;  // x0..x1 of row y, all `target` when pushed
+    int from_y;     // the row of the run that found it, painted over from_x0..from_x1
+    int from_x0, from_x1;
   };
   int left = kWidth, right = -1, top = kHeight, bottom = -1;
-  std::vector<Seed> seeds{{static_cast<int>(x), static_cast<int>(x), static_cast<int>(y)}};
+  const int sx = static_cast<int>(x), sy = static_cast<int>(y);
+  std::vector<Seed> seeds{{sx, sx, sy, -1, 0, -1}};
   while (!seeds.empty()) {
     const Seed seed = seeds.back();
     seeds.pop_back();
@@ -543,7 +684,7 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<
     if (line[seed.x0] != target) continue;
     int l = seed.x0;
     while (l > 0 && line[l - 1] == target) --l;
-    const int r = FindInRow(line, seed.x1 + 1, kWidth, target, false) - 1;
+    const int r = FindInRow<false>(line, seed.x1 + 1, kWidth, target) - 1;
     PaintRow(line, l, r + 1, brush_);
     if (KeepsLineMap())
       PaintRow(line_map_.data() + static_cast<std::ptrdiff_t>(seed.y) * kWidth, l, r + 1,
@@ -555,11 +696,22 @@ void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<
     bottom = std::max(bottom, seed.y);
     for (int ny : {seed.y - 1, seed.y + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
+      // Where the parent's run lay, no `target` is left: from..to and on
+      // from a..b, left to right as a search of l..r finds them.
+      int from = l, to = r, a = 1, b = 0;
+      if (ny == seed.from_y) {
+        to = std::min(r, seed.from_x0 - 1);
+        a = std::max(l, seed.from_x1 + 1);
+        b = r;
+      }
       const Color* next = row_of(ny);
-      for (int i = FindInRow(next, l, r + 1, target, true); i <= r;) {
-        const int end = FindInRow(next, i + 1, r + 1, target, false);
-        seeds.push_back({i, end - 1, ny});
-        i = end > r ? end : FindInRow(next, end + 1, r + 1, target, true);
+      for (int pass = 0; pass < 2; ++pass, from = a, to = b) {
+        if (from > to) continue;
+        for (int i = FindInRow<true>(next, from, to + 1, target); i <= to;) {
+          const int end = FindInRow<false>(next, i + 1, to + 1, target);
+          seeds.push_back({i, end - 1, ny, seed.y, l, r});
+          i = end > to ? end : FindInRow<true>(next, end + 1, to + 1, target);
+        }
       }
     }
   }

@@ -132,6 +132,24 @@ class Sheet {
   template <bool kMapped>
   void ThinLine(Pixel a, Pixel b);
   void WideLine(Pixel a, Pixel b);
+  // The rows of short wide lines, relative to their start, by their extent
+  // (dx, dy): a pen stepping along an arc draws few shapes over and over.
+  struct StampRow {
+    std::int16_t y, x0, x1;  // row y holds x0..x1, inclusive
+  };
+  struct Stamp {
+    std::uint32_t first = 0, end = 0;  // its rows in Stamps::rows; end 0 while not made
+    std::int16_t left = 0, right = 0;  // the least x0 and the greatest x1 of its rows
+  };
+  struct Stamps {
+    int width = 0;  // the pen width they hold; 0 before the first
+    std::vector<Stamp> by_extent;
+    std::vector<StampRow> rows;
+  };
+  // The stamp of ab when ab is short and near the sheet, made on first use;
+  // none otherwise.
+  const Stamp* StampOf(Pixel a, Pixel b);
+  void PaintStamp(const Stamp& stamp, Pixel a);
   // Paints x0..x1 of a row in the pen colour, and the line map where kept.
   void PaintRun(int row, int x0, int x1);
   // Called whenever pixels may have left the pen colour.
@@ -162,6 +180,7 @@ class Sheet {
     Rect painted;
   };
   Stroke last_wide_;
+  Stamps stamps_;
   std::vector<std::int32_t> line_map_;  // row-major as the pixels; empty unless kept
   std::int32_t painting_line_ = 0;
 };
