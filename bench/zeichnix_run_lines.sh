@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Times zeichnix-run on a program that executes about LOOPS x 1,000 lines
-# (nested loops around variable lines; 10,000,000 by default, enough for the
-# 10 ms clock of time(1)) and prints lines per CPU second.
-# usage: [LOOPS=10000] bench/zeichnix_run_lines.sh [path/to/zeichnix-run]
+# Times zeichnix-run on a loop program and prints program lines per CPU second.
+#   PROGRAM=variables (the default): nested loops around variable lines,
+#     about LOOPS x 1,000 lines (LOOPS=10000 by default: 10,000,000 lines,
+#     enough for the 10 ms clock of time(1));
+#   PROGRAM=moves: "bt 1", "vz 0", then LOOPS passes (1,000,000 by default:
+#     11,000,001 lines) of five pairs of "vw 1" and "dr 36" at high speed.
+# usage: [PROGRAM=moves] [LOOPS=N] bench/zeichnix_run_lines.sh [path/to/zeichnix-run]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runner=${1:-$root/build/src/headless/zeichnix-run}
 program=$(mktemp --suffix=.prg)
 trap 'rm -f "$program"' EXIT
-printf 'bt 1\r\nwh %d\r\nwh 333\r\nvu 1 1\r\nvu 2 v_1\r\n---\r\n---\r\n' "${LOOPS:-10000}" >"$program"
+case "${PROGRAM:-variables}" in
+  variables)
+    printf 'bt 1\r\nwh %d\r\nwh 333\r\nvu 1 1\r\nvu 2 v_1\r\n---\r\n---\r\n' "${LOOPS:-10000}" \
+      >"$program" ;;
+  moves)
+    { printf 'bt 1\r\nvz 0\r\nwh %d\r\n' "${LOOPS:-1000000}"
+      for _ in 1 2 3 4 5; do printf 'vw 1\r\ndr 36\r\n'; done
+      printf -- '---\r\n'; } >"$program" ;;
+  *) echo "PROGRAM is variables or moves" >&2; exit 2 ;;
+esac
 start=$(date +%s.%N)
 report=$(/usr/bin/env time -f '%U %S %M' -o "$program.time" "$runner" --max-virtual-ms 100000000000 "$program")
 end=$(date +%s.%N)

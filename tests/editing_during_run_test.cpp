@@ -146,12 +146,40 @@ TEST(EditingDuringRunTest, TheIndexedEditorRunsAsThePlainOne) {
       {"stopped by a flow error and by the end of the text",
        Lines({"bt 1", "vu 1 1", "+++", "---"}),
        {}},
+      // Lines run again and again are decoded once and marked late: an edit
+      // of such a line, of the same length or with other blanks before it,
+      // is what runs next time; comments and faulty lines keep their marks.
+      {"lines of a loop edited between its passes",
+       Lines({"bt 1", "wh 6", "vu 1 1", "# notiz", "xyz 1", "vu 2 v_1", "---"}),
+       {{4, 2, "vu 3 1"}, {9, 5, "      vu 2 v_3"}, {15, 4, "vu 4 7"}, {20, 3, "vu 1 2"}}},
   };
   for (const Scenario& s : scenarios) {
     Lockstep run(s);
     run.Run();
     if (HasFatalFailure()) return;
   }
+}
+
+// A loop of more lines than the run keeps decoded by their number: lines
+// 1,024 apart share a place there, and each still runs its own text, also
+// after one of them was edited between two passes.
+TEST(EditingDuringRunTest, LinesFarApartRunTheirOwnText) {
+  HeadlessMachine m;
+  std::string text = "bt 1\r\nwh 3\r\n";
+  for (int line = 3; line <= 1100; ++line)
+    text += line == 10 ? "vu 1 1\r\n" : line == 10 + 1024 ? "vu 2 10\r\n" : "# n\r\n";
+  text += "---\r\n";
+  m.editor.SetText(text);
+  m.StartUp();
+  m.session.B_StartClick();
+  // Through the first pass and into the second, then line 10 is edited.
+  while (m.session.LinesRun() < 1200) ASSERT_TRUE(m.clock.FireNext(m.clock.Now() + 100'000));
+  m.editor.ReplaceLine(9, "vu 3 100");
+  ASSERT_TRUE(m.RunOn(100'000'000));
+  EXPECT_EQ(m.session.Variable(1), 2);
+  EXPECT_EQ(m.session.Variable(2), 30);
+  EXPECT_EQ(m.session.Variable(3), 100);
+  EXPECT_EQ(m.session.LinesRun(), 2 + 3 * 1099);
 }
 
 // The call reads the lines as they stand when it runs: a label renamed after

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,30 @@ TEST_F(MachineTest, StepsTellWhenTheToolLeavesTheSheet) {
   EXPECT_FALSE(events.outside);
   machine.MoveForward(1);  // heading right, to 851
   EXPECT_TRUE(events.outside);
+}
+
+// The sine and cosine of headings met before are kept: a move at high speed
+// lands exactly where they put it, whichever headings came between, as many
+// as the machine keeps and more, and ones that differ in the last bit only.
+TEST_F(MachineTest, HighSpeedMovesLandWhereSineAndCosinePutThem) {
+  machine.SetSpeed(0);
+  std::vector<double> headings;
+  for (int i = 0; i < 90; ++i) headings.push_back(i * 4.0 + 0.5);
+  headings.push_back(std::nextafter(90.0, 100.0));
+  headings.push_back(90.0);
+  headings.push_back(0.0);
+  for (int pass = 0; pass < 3; ++pass) {
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+      const double heading = headings[(i * 7 + pass) % headings.size()];
+      machine.State().X = 400;
+      machine.State().Y = 300;
+      machine.SetHeading(heading);
+      const double radians = heading / 180 * std::numbers::pi;
+      machine.MoveForward(37);
+      ASSERT_EQ(machine.State().X, 400 + std::sin(radians) * 37.0) << heading;
+      ASSERT_EQ(machine.State().Y, 300 - std::cos(radians) * 37.0) << heading;
+    }
+  }
 }
 
 }  // namespace

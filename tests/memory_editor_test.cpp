@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/language/parse.h"
 #include "reference_editor.h"
 
 namespace zx {
@@ -184,6 +186,96 @@ TEST(MemoryEditorTest, RewritesFarApartLinesInTurn) {
     pair.Do([&](ProgramEditor& e) { e.ReplaceLine(line, shown); });
   }
   pair.ExpectSame("after the rewrites");
+}
+
+// The program clock's own calls: a line taken to run (written back indented
+// and selected) and marked once it ran. The in-memory editor keeps the marks
+// of a run waiting and the line starts known; between edits, selections,
+// formats and whole new texts it must still answer as the plain editor,
+// which makes every one of these calls one after the other.
+TEST(MemoryEditorTest, RunsLinesAsThePlainEditorBetweenEdits) {
+  std::mt19937 random(23);
+  for (int round = 0; round < 12; ++round) {
+    Pair pair;
+    // One text holds more lines than the editor keeps marks waiting for.
+    const int size = round == 11 ? 1100 : 30;
+    pair.SetText(RandomText(random, size));
+    std::uint64_t version = pair.indexed.TextVersion();
+    std::string text_before = pair.indexed.Text();
+    const int steps = size < 100 ? 200 : 60;
+    for (int step = 0; step < steps; ++step) {
+      const int count = pair.plain.LineCount();
+      std::string what;
+      switch (std::uniform_int_distribution<int>(0, 19)(random)) {
+        case 0: {
+          const int line = std::uniform_int_distribution<int>(0, count)(random);
+          const std::string text = RandomLine(random);
+          what = "replace line " + std::to_string(line);
+          pair.Do([&](ProgramEditor& e) { e.ReplaceLine(line, text); });
+          break;
+        }
+        case 1: {
+          const int length = static_cast<int>(pair.plain.Text().size());
+          const int position = std::uniform_int_distribution<int>(0, length)(random);
+          const int size = std::uniform_int_distribution<int>(0, 40)(random);
+          what = "select " + std::to_string(position) + ", " + std::to_string(size);
+          pair.Do([&](ProgramEditor& e) { e.Select(position, size); });
+          break;
+        }
+        case 2: {
+          const bool bold = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+          what = "bold or not";
+          pair.Do([&](ProgramEditor& e) { e.SetSelectionBold(bold); });
+          break;
+        }
+        case 3: {
+          const int start = pair.plain.SelectionStart();
+          const int end = start + pair.plain.SelectionLength();
+          if (pair.InsideBreak(start) || pair.InsideBreak(end)) continue;
+          const std::string text = RandomText(random, 2);
+          what = "type '" + text + "'";
+          pair.indexed.Type(text);
+          pair.plain.Type(text);
+          break;
+        }
+        case 4:
+          if (std::uniform_int_distribution<int>(0, 9)(random) != 0) continue;
+          what = "new text";
+          pair.SetText(RandomText(random, size));
+          break;
+        default: {
+          // Mostly lines run, a few of them again and again as in a loop,
+          // with the indent of their loop, some marked as faulty or comments.
+          const int line = std::uniform_int_distribution<int>(0, 3)(random) == 0
+                               ? std::uniform_int_distribution<int>(0, count)(random)
+                               : std::uniform_int_distribution<int>(0, std::min(count, 6))(random);
+          const std::size_t indent = 2 * std::uniform_int_distribution<std::size_t>(0, 1)(random);
+          const bool bold = std::uniform_int_distribution<int>(0, 5)(random) == 0;
+          const Color color = std::uniform_int_distribution<int>(0, 5)(random) == 0 ? kRed : kGreen;
+          what = "run line " + std::to_string(line);
+          pair.Do([&](ProgramEditor& e) {
+            std::string buffer;
+            const std::string_view text = Trim(e.LineView(line, buffer));
+            e.TakeRunningLine(line, indent, text);
+            e.MarkRanLine(bold, color);
+          });
+          break;
+        }
+      }
+      // Every change of the text gives it a new version.
+      if (pair.indexed.Text() != text_before) {
+        EXPECT_NE(pair.indexed.TextVersion(), version) << what;
+      }
+      version = pair.indexed.TextVersion();
+      text_before = pair.indexed.Text();
+      // Comparing every character is slow for the long text: at its end only.
+      if (size < 100)
+        pair.ExpectSame("round " + std::to_string(round) + ", step " + std::to_string(step) + ": " +
+                        what);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    pair.ExpectSame("round " + std::to_string(round) + ", at the end");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // What the session asks of the face around it. The Qt face implements these
 // over real widgets and timers, the headless face in memory with a virtual clock.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -123,6 +124,33 @@ class ProgramEditor {
     for (int i = 0; i < index; ++i) start += static_cast<long long>(Line(i).size()) + 2;
     return start > 2147483647 ? 2147483647 : static_cast<int>(start);
   }
+  // The program clock takes line `index` to run: it is written back as
+  // `text`, which is the line as it stands trimmed (and may lie in the
+  // editor's own storage), after `indent` blanks and selected up to the caret. Answers the
+  // selection's start and length. Editors may do it in one step.
+  struct Span {
+    int start = 0;
+    int length = 0;
+  };
+  virtual Span TakeRunningLine(int index, std::size_t indent, std::string_view text) {
+    std::string line(indent, ' ');
+    line.append(text);
+    ReplaceLine(index, line);
+    const int length = CaretColumn();
+    // The selection follows the line number, so a text rewritten during the
+    // run (translation, an unindented procedure above) never shifts the marks.
+    const int start = LineStart(index);
+    Select(start, length);
+    return {start, length};
+  }
+  // The selection of the line run last gets the marks of how it ran.
+  virtual void MarkRanLine(bool bold, Color color) {
+    SetSelectionBold(bold);
+    SetSelectionColor(color);
+  }
+  // A number that changes whenever the text does, so that what was read
+  // from a line may be kept while it stays; 0 where the editor does not know.
+  virtual std::uint64_t TextVersion() const { return 0; }
   // The first line from the top that contains `text`, read as it stands now,
   // or -1. Editors that know which lines hold "+ " answer the search for a
   // procedure's label from those lines alone.

@@ -2,6 +2,7 @@
 #include "headless/memory_editor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -38,13 +39,19 @@ std::string Normalized(std::string_view text) {
   return out;
 }
 
+// Versions are unique among all editors, so one never takes another's for its own.
+std::uint64_t NewVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 int ClampToInt(std::int64_t value) {
   return static_cast<int>(std::min<std::int64_t>(value, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
 
-MemoryEditor::MemoryEditor() {
+MemoryEditor::MemoryEditor() : version_(NewVersion()) {
   palette_.push_back(typing_format_);
   Rebuild();
 }
@@ -54,8 +61,11 @@ void MemoryEditor::SetText(std::string_view text) {
 }
 
 void MemoryEditor::TakeText(std::string&& text) {
+  FlushMarks();
+  running_line_ = -1;
   if (!IsNormalized(text)) text = Normalized(text);
   text_.Assign(std::move(text));
+  version_ = NewVersion();
   mixed_.clear();
   free_mixed_.clear();
   Rebuild();
@@ -177,6 +187,8 @@ std::uint32_t MemoryEditor::TagFor(Runs runs, std::uint32_t length, std::uint32_
 }
 
 void MemoryEditor::ReplaceLine(int index, const std::string& text) {
+  FlushMarks();
+  running_line_ = -1;
   if (index < 0 || index >= line_count_) return;
   const Spot& spot = SpotOf(index);
   const std::int64_t line_start = spot.start;
@@ -198,6 +210,7 @@ void MemoryEditor::ReplaceLine(int index, const std::string& text) {
     return;
   }
   text_.Replace(start, old.length, text);
+  version_ = NewVersion();
   const std::uint32_t id = FormatId(format);
   Release(old.tag);
   const LineIndex::Entry entry{static_cast<std::uint32_t>(text.size()), MayHoldLabel(text), id};
@@ -208,11 +221,90 @@ void MemoryEditor::ReplaceLine(int index, const std::string& text) {
   if (index == lines_.Size() - 1) CountLines();
 }
 
+ProgramEditor::Span MemoryEditor::TakeRunningLine(int index, std::size_t indent,
+                                                  std::string_view text) {
+  if (index >= 0 && index < line_count_ && !AnyMixed()) {
+    // A line run again is mostly written back as it stands: then only the
+    // selection changes, and the line's start is known from the last time.
+    if (known_starts_.empty()) known_starts_.resize(kKept);
+    KnownStart& known = known_starts_[static_cast<std::size_t>(index) % kKept];
+    if (known.version != version_ || known.line != index) {
+      const Spot& spot = SpotOf(index);
+      known = {version_, index, spot.entry.length, 0, spot.start};
+      const std::string_view line =
+          text_.View(static_cast<std::size_t>(spot.start), spot.entry.length, scratch_);
+      while (known.spaces < line.size() && line[known.spaces] == ' ') ++known.spaces;
+    }
+    // `text` is the line trimmed: the line is `indent` blanks and `text`
+    // when it is that long and begins with that many blanks.
+    const std::int64_t end = known.start + known.length;
+    if (known.length == indent + text.size() && known.spaces >= indent &&
+        end <= std::numeric_limits<int>::max()) {
+      selection_start_ = static_cast<int>(known.start);
+      selection_end_ = static_cast<int>(end);
+      running_line_ = index;
+      return {selection_start_, static_cast<int>(known.length)};
+    }
+  }
+  // `text` may lie in the text itself, which the replacement changes.
+  std::string line(indent, ' ');
+  line.append(text);
+  ReplaceLine(index, line);
+  const int length = CaretColumn();
+  const int start = LineStart(index);
+  Select(start, length);
+  const Spot& spot = SpotAt(selection_start_);
+  if (index >= 0 && index < line_count_ && spot.line == index && selection_start_ == spot.start &&
+      selection_end_ == spot.start + spot.entry.length)
+    running_line_ = index;
+  return {start, length};
+}
+
+void MemoryEditor::MarkRanLine(bool bold, Color color) {
+  if (running_line_ >= 0 && selection_start_ != selection_end_ && !AnyMixed()) {
+    // The whole of one line in one format ends in exactly this one; it is
+    // given when anything asks for formats or changes them.
+    const CharFormat format{bold, color};
+    if (mark_id_ == kMixed || !(mark_format_ == format)) {
+      mark_format_ = format;
+      mark_id_ = FormatId(format);
+    }
+    if (pending_.empty()) pending_.resize(kKept);
+    PendingMark& mark = pending_[static_cast<std::size_t>(running_line_) % kKept];
+    if (mark.line != running_line_) {
+      if (mark.line >= 0) ApplyMark(mark);
+      mark.line = running_line_;
+      ++pending_count_;
+    }
+    mark.format = mark_id_;
+    return;
+  }
+  SetSelectionBold(bold);
+  SetSelectionColor(color);
+}
+
+void MemoryEditor::ApplyMark(PendingMark& mark) {
+  const Spot& spot = SpotOf(mark.line);
+  if (spot.entry.tag != mark.format) {
+    if (!lines_.SetTag(hot_.hint, mark.format)) lines_.SetTag(mark.line, mark.format);
+    hot_.entry.tag = mark.format;
+  }
+  mark.line = -1;
+  --pending_count_;
+}
+
+void MemoryEditor::ApplyMarks() {
+  for (PendingMark& mark : pending_)
+    if (mark.line >= 0) ApplyMark(mark);
+}
+
 void MemoryEditor::PlaceCaret(int position) {
+  running_line_ = -1;
   selection_start_ = selection_end_ = std::clamp(position, 0, Length());
 }
 
 void MemoryEditor::Select(int position, int length) {
+  running_line_ = -1;
   selection_start_ = std::clamp(position, 0, Length());
   const long long end = static_cast<long long>(position) + std::max(length, 0);
   selection_end_ = static_cast<int>(std::clamp<long long>(end, selection_start_, Length()));
@@ -220,6 +312,7 @@ void MemoryEditor::Select(int position, int length) {
 
 template <class Change>
 void MemoryEditor::Reformat(Change change, std::uint32_t (&memo)[2]) {
+  FlushMarks();
   if (selection_start_ == selection_end_) {
     typing_format_ = change(typing_format_);
     return;
@@ -327,6 +420,11 @@ int MemoryEditor::FindLine(std::string_view text) const {
 
 CharFormat MemoryEditor::FormatAt(int position) const {
   const Spot& spot = SpotAt(std::clamp(position, 0, Length()));
+  if (pending_count_ > 0) {
+    // A waiting mark is the format of its whole line.
+    const PendingMark& mark = pending_[static_cast<std::size_t>(spot.line) % kKept];
+    if (mark.line == spot.line) return palette_[mark.format];
+  }
   const LineIndex::Entry entry = lines_.Get(spot.line);
   if (entry.length == 0) return FormatOf(entry, 0);
   const std::int64_t column = std::min<std::int64_t>(position - spot.start, entry.length - 1);
@@ -338,6 +436,8 @@ void MemoryEditor::Type(std::string_view text) {
 }
 
 void MemoryEditor::Splice(std::int64_t start, std::int64_t end, std::string_view text) {
+  FlushMarks();
+  running_line_ = -1;
   // A position between the CR and the LF of a break stands for the end of its line.
   auto into_line = [&](std::int64_t position) {
     const Spot& spot = SpotAt(position);
@@ -364,6 +464,7 @@ void MemoryEditor::Splice(std::int64_t start, std::int64_t end, std::string_view
   lines_.ForRange(a.line, b.line + 1,
                   [&](int, const LineIndex::Entry&, std::uint32_t& tag) { Release(tag); });
   text_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), inserted);
+  version_ = NewVersion();
 
   const std::uint32_t typed = FormatId(typing_format_);
   std::vector<LineIndex::Entry> entries;

@@ -45,6 +45,9 @@ class MemoryEditor : public ProgramEditor {
   void Focus() override { ++focus_count; }
   int LineStart(int index) const override;
   int FindLine(std::string_view text) const override;
+  Span TakeRunningLine(int index, std::size_t indent, std::string_view text) override;
+  void MarkRanLine(bool bold, Color color) override;
+  std::uint64_t TextVersion() const override { return version_; }
 
   int SelectionStart() const { return selection_start_; }
   int SelectionLength() const { return selection_end_ - selection_start_; }
@@ -118,6 +121,38 @@ class MemoryEditor : public ProgramEditor {
   mutable Spot hot_;
   std::uint32_t bold_memo_[2] = {kMixed, 0};  // a format and its changed one
   std::uint32_t color_memo_[2] = {kMixed, 0};
+  // The palette index of the format MarkRanLine gave last.
+  CharFormat mark_format_;
+  std::uint32_t mark_id_ = kMixed;
+  std::uint64_t version_;  // new with every change of the text
+
+  // A run marks line after line, mostly the same lines again and again. The
+  // marks wait here, one per line, until anything reads or changes formats
+  // or lines; the line starts are remembered while the text stays the same.
+  static constexpr std::size_t kKept = 1024;
+  struct PendingMark {
+    int line = -1;
+    std::uint32_t format = 0;
+  };
+  struct KnownStart {
+    std::uint64_t version = 0;
+    int line = -1;
+    std::uint32_t length = 0;
+    std::uint32_t spaces = 0;  // blanks (' ') at its beginning
+    std::int64_t start = 0;
+  };
+  // Gives the waiting marks their lines.
+  void FlushMarks() {
+    if (pending_count_ > 0) ApplyMarks();
+  }
+  void ApplyMarks();
+  void ApplyMark(PendingMark& mark);
+  // Whether some line's characters differ in format.
+  bool AnyMixed() const { return mixed_.size() > free_mixed_.size(); }
+  std::vector<PendingMark> pending_;  // by line, direct-mapped
+  std::size_t pending_count_ = 0;
+  std::vector<KnownStart> known_starts_;  // by line, direct-mapped
+  int running_line_ = -1;  // the line TakeRunningLine selected, while it stays selected
   mutable std::string scratch_;
 };
 

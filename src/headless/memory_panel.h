@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -41,7 +42,11 @@ class DisplayTexts {
     pending_ |= kStatusBits;
   }
   void SetRunningLine(std::string_view text, std::int32_t number) {
-    running_text_.assign(text);
+    // Mostly a line as long as the last one: its bytes over the old ones.
+    if (running_text_.size() == text.size() && !text.empty())
+      std::memcpy(running_text_.data(), text.data(), text.size());
+    else
+      running_text_.assign(text);
     running_number_ = number;
     pending_ |= kRunningBits;
   }

@@ -71,10 +71,15 @@ Session::DecodedLine& Session::Decode(std::string_view line_text) {
     if (line->used && line->text == line_text) return *line;
     line->used = true;
     line->text.assign(line_text);
+    const std::string_view trimmed = Trim(line_text);
+    line->lead = static_cast<std::uint32_t>(trimmed.data() - line_text.data());
+    line->trimmed = static_cast<std::uint32_t>(trimmed.size());
   }
+  line->generation = ++decodes_;
   ParsedLine& p = line->parsed;
   SplitLine(line_text, p);
   line->command = FindCommand(p.CommandWord);
+  line->fits = line->command && line->command->shape.Fits(p);
   line->comment = IsCommentWord(p.CommandWord);
   line->may_hint = MayHint(p);
   const std::string* texts[] = {&p.ArgText1, &p.ArgText2, &p.ArgText3, &p.ArgText4};
@@ -93,7 +98,40 @@ Session::DecodedLine& Session::Decode(std::string_view line_text) {
                                                                  : Argument::kNoSuchVariable;
     line->values[i] = number.value_or(0);
   }
+  line->constant = std::all_of(line->kinds.begin(), line->kinds.end(),
+                               [](auto kind) { return kind == DecodedLine::Argument::kNumber; });
+  if (line->constant) {
+    p.Arg1 = line->values[0];
+    p.Arg2 = line->values[1];
+    p.Arg3 = line->values[2];
+    p.Arg4 = line->values[3];
+  }
   return *line;
+}
+
+namespace {
+constexpr std::size_t kDecodedAtSlots = 1024;
+}  // namespace
+
+Session::DecodedLine* Session::KnownProgramLine(int index, std::uint64_t version) {
+  if (decoded_at_.empty() || index < 0 || version == 0) return nullptr;
+  const DecodedAt& at = decoded_at_[static_cast<std::size_t>(index) % kDecodedAtSlots];
+  if (at.index != index || at.version != version || at.line->generation != at.generation)
+    return nullptr;
+  return at.line;
+}
+
+Session::DecodedLine& Session::DecodeProgramLine(int index) {
+  const std::uint64_t version = editor_.TextVersion();
+  if (version == 0) return Decode(editor_.LineView(index, line_buffer_));
+  if (decoded_at_.empty()) decoded_at_.resize(kDecodedAtSlots);
+  DecodedAt& at = decoded_at_[static_cast<std::size_t>(index) % kDecodedAtSlots];
+  if (at.version == version && at.index == index && at.line->generation == at.generation)
+    return *at.line;
+  DecodedLine& line = Decode(editor_.LineView(index, line_buffer_));
+  // A longer line keeps no text of its own to be read again.
+  if (&line != &decoded_long_) at = {version, index, &line, line.generation};
+  return line;
 }
 
 std::int32_t Session::ConvertArgument(const DecodedLine& line, std::size_t i,
@@ -122,20 +160,29 @@ void Session::ConvertArguments(DecodedLine& line) {
 }
 
 void Session::ExecuteLine(std::string_view line_text) {
+  // The line text may be the editor's own storage, which a command can
+  // rewrite: it is read only here.
+  ExecuteDecoded(Decode(line_text));
+}
+
+void Session::ExecuteDecoded(DecodedLine& line) {
   status_ = {};
   const std::int32_t line_number = position_.CurrentLine;
   ++lines_run_;
   machine_.SetSourceLine(direct_mode_ ? 0 : line_number);
 
-  // The line text may be the editor's own storage, which a command can
-  // rewrite: it is read only here.
-  DecodedLine& line = Decode(line_text);
-  ConvertArguments(line);
+  if (!line.constant) ConvertArguments(line);
   const ParsedLine& p = line.parsed;
 
   if (line.command) {
     status_.Recognized = true;
-    if (!line.command->shape.Fits(p)) status_.Faulty = true;
+    if (!line.fits) status_.Faulty = true;
+    // A motion done at once refreshes the displays with the rest of the line, below.
+    in_handler_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{in_handler_};
     line.command->handler(*this, p);
   }
   if (line.comment) {

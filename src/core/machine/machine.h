@@ -5,6 +5,7 @@
 // no editor; what its owner shows or decides about it goes out through
 // MachineEvents.
 
+#include <array>
 #include <cstdint>
 
 #include "core/machine/sheet.h"
@@ -98,6 +99,14 @@ class Machine {
   // The program line (0 in direct mode) that the next drawing commands come from.
   void SetSourceLine(std::int32_t line) { source_line_ = line; }
 
+  // sin and cos of the heading in radians, as std::sin and std::cos give
+  // them; kept for the few headings a drawing mostly turns between.
+  struct SineCosine {
+    double sine = 0;
+    double cosine = 0;
+  };
+  SineCosine HeadingSineCosine() const;
+
   const MachineState& State() const { return state_; }
   MachineState& State() { return state_; }
   const Motion& CurrentMotion() const { return motion_; }
@@ -131,6 +140,12 @@ class Machine {
   MachineState state_;
   Motion motion_;
   Sheet sheet_;
+  struct KnownSineCosine {
+    bool known = false;
+    std::uint64_t heading_bits = 0;
+    SineCosine value;
+  };
+  mutable std::array<KnownSineCosine, 32> sine_cosine_{};
 };
 
 }  // namespace zx

@@ -154,9 +154,9 @@ void Machine::StepStraightMove() {
 }
 
 void Machine::FinishStraightMove() {
-  const double heading = Radians(state_.Heading);
-  state_.X = motion_.OriginX + std::sin(heading) * motion_.MoveLength;
-  state_.Y = motion_.OriginY - std::cos(heading) * motion_.MoveLength;
+  const SineCosine heading = HeadingSineCosine();
+  state_.X = motion_.OriginX + heading.sine * motion_.MoveLength;
+  state_.Y = motion_.OriginY - heading.cosine * motion_.MoveLength;
   CheckSheetBounds();
   events_.PoseChanged();
   if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));

@@ -70,10 +70,14 @@ void Session::RunNextLine() {
   position_.CurrentLine =
       position_.CurrentLine == INT32_MAX ? INT32_MAX : position_.CurrentLine + 1;
   const int index = position_.CurrentLine - 1;
-  const std::string_view line = position_.CurrentLine > editor_.LineCount()
-                                    ? std::string_view()
-                                    : editor_.LineView(index, line_buffer_);
-  const std::string_view text = Trim(line);
+  // A line decoded before, whose text has not changed since, is not read again.
+  const std::uint64_t version = editor_.TextVersion();
+  DecodedLine* known = KnownProgramLine(index, version);
+  const std::string_view text =
+      known ? std::string_view(known->text).substr(known->lead, known->trimmed)
+            : Trim(position_.CurrentLine > editor_.LineCount()
+                       ? std::string_view()
+                       : editor_.LineView(index, line_buffer_));
   if (text.empty()) {
     EndProgram();
     return;
@@ -83,26 +87,20 @@ void Session::RunNextLine() {
 
   const std::size_t indent =
       static_cast<std::size_t>(2 * loop_stack_.Depth() * position_.IndentEnabled);
-  replacement_.assign(indent, ' ').append(text);
-  editor_.ReplaceLine(index, replacement_);
-  const int length = editor_.CaretColumn();
-  // The selection follows the line number, so a text rewritten during the
-  // run (translation, an unindented procedure above) never shifts the marks.
-  const std::int32_t start = editor_.LineStart(index);
-  editor_.Select(start, length);
-  position_.LineOffset = start + length + 2;
+  const ProgramEditor::Span selected = editor_.TakeRunningLine(index, indent, text);
+  position_.LineOffset = selected.start + selected.length + 2;
 
   machine_.GetSheet().SetPaintingLine(position_.CurrentLine);
   in_line_ = true;
   try {
-    ExecuteLine(editor_.LineView(index, line_buffer_));
+    // Read again only when taking it changed the text (its indent).
+    ExecuteDecoded(known && editor_.TextVersion() == version ? *known : DecodeProgramLine(index));
   } catch (...) {
     // The conversion error ends the tick, but the line has run: a step stops after it.
     LineDone();
     throw;
   }
-  editor_.SetSelectionBold(status_.IsComment);
-  editor_.SetSelectionColor(status_.Faulty || !status_.Recognized ? kRed : kGreen);
+  editor_.MarkRanLine(status_.IsComment, status_.Faulty || !status_.Recognized ? kRed : kGreen);
   LineDone();
 }
 

@@ -35,8 +35,10 @@ void Session::Restart() {
   run_to_line_ = 0;
   pass_breakpoint_ = false;
   in_line_ = false;
+  in_handler_ = false;
   breakpoints_.clear();
   variable_changed_at_.fill(-1);
+  decoded_at_.clear();
 }
 
 void Session::ResetMachine() {
@@ -67,7 +69,8 @@ void Session::SheetBoundsChecked(bool outside) {
 }
 
 void Session::PoseChanged() {
-  UpdateStatusDisplay();
+  // A line refreshes them once its handler is done; nothing is shown between.
+  if (!in_handler_) UpdateStatusDisplay();
 }
 
 void Session::MotionBegan() {

@@ -271,6 +271,10 @@ class Session : private MachineEvents {
   struct DecodedLine {
     enum class Argument : std::uint8_t { kNumber, kVariable, kNoSuchVariable, kNotANumber };
     bool used = false;
+    bool constant = false;                // numbers only: the arguments are set once, here
+    bool fits = false;                    // the command's number of arguments
+    std::uint32_t lead = 0, trimmed = 0;  // where the text is, trimmed (short lines)
+    std::uint64_t generation = 0;         // changes whenever the slot is decoded anew
     std::string text;
     ParsedLine parsed;
     const Command* command = nullptr;
@@ -280,6 +284,12 @@ class Session : private MachineEvents {
     std::array<std::int32_t, 4> values{};  // the number, or the variable's number
   };
   DecodedLine& Decode(std::string_view line_text);
+  // Program line `index` decoded, read from the editor only when its text
+  // changed since it was decoded last.
+  DecodedLine& DecodeProgramLine(int index);
+  // The same, or null when the line is to be read (again).
+  DecodedLine* KnownProgramLine(int index, std::uint64_t version);
+  void ExecuteDecoded(DecodedLine& line);
   // Arg1 to Arg4 of the line from its argument texts and the variables.
   void ConvertArguments(DecodedLine& line);
   std::int32_t ConvertArgument(const DecodedLine& line, std::size_t i, const std::string& text);
@@ -355,6 +365,7 @@ class Session : private MachineEvents {
   std::int32_t run_to_line_ = 0;         // none
   bool pass_breakpoint_ = false;         // of the line paused at, when going on
   bool in_line_ = false;                 // a program line is being evaluated
+  bool in_handler_ = false;              // a command's handler is running
   std::vector<std::int32_t> breakpoints_;
   // LinesRun() when each variable was last set by a line; -1 for never.
   std::array<std::int64_t, kVariableCount> variable_changed_at_ = [] {
@@ -368,8 +379,16 @@ class Session : private MachineEvents {
   // while its block runs.
   std::vector<DecodedLine> decoded_;  // the short lines, by a hash of their text
   DecodedLine decoded_long_;          // a longer line, decoded every time
+  std::uint64_t decodes_ = 0;
+  // Which decoded line a program line was, while the editor's text version stays.
+  struct DecodedAt {
+    std::uint64_t version = 0;  // none
+    int index = 0;
+    DecodedLine* line = nullptr;
+    std::uint64_t generation = 0;
+  };
+  std::vector<DecodedAt> decoded_at_;  // by line index, direct-mapped
   std::string line_buffer_;
-  std::string replacement_;
 };
 
 template <class F>
