@@ -135,7 +135,7 @@ void Machine::SetHeading(double heading) {
   state_.Heading = heading + 0.0;  // never -0
 }
 
-Machine::SineCosine Machine::HeadingSineCosine() const {
+SineCosine Machine::HeadingSineCosine() const {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(state_.Heading);
   KnownSineCosine& slot = sine_cosine_[(bits * 0x9E3779B97F4A7C15u) >> 59];
   if (!slot.known || slot.heading_bits != bits) {

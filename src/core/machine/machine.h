@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/machine/motion.h"
 #include "core/machine/sheet.h"
 #include "core/machine/tool_path.h"
 #include "core/ports.h"
@@ -101,10 +102,6 @@ class Machine {
 
   // sin and cos of the heading in radians, as std::sin and std::cos give
   // them; kept for the few headings a drawing mostly turns between.
-  struct SineCosine {
-    double sine = 0;
-    double cosine = 0;
-  };
   SineCosine HeadingSineCosine() const;
 
   const MachineState& State() const { return state_; }

@@ -155,8 +155,8 @@ void Machine::StepStraightMove() {
 
 void Machine::FinishStraightMove() {
   const SineCosine heading = HeadingSineCosine();
-  state_.X = motion_.OriginX + heading.sine * motion_.MoveLength;
-  state_.Y = motion_.OriginY - heading.cosine * motion_.MoveLength;
+  state_.X = motion_.OriginX + heading.sin * motion_.MoveLength;
+  state_.Y = motion_.OriginY - heading.cos * motion_.MoveLength;
   CheckSheetBounds();
   events_.PoseChanged();
   if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));
