@@ -246,18 +246,14 @@ ProgramEditor::Span MemoryEditor::TakeRunningLine(int index, std::size_t indent,
       return {selection_start_, static_cast<int>(known.length)};
     }
   }
-  // `text` may lie in the text itself, which the replacement changes.
-  std::string line(indent, ' ');
-  line.append(text);
-  ReplaceLine(index, line);
-  const int length = CaretColumn();
-  const int start = LineStart(index);
-  Select(start, length);
+  // Written back as any editor does it (the port copies `text` first, as it
+  // may lie in the text that the replacement changes).
+  const Span span = ProgramEditor::TakeRunningLine(index, indent, text);
   const Spot& spot = SpotAt(selection_start_);
   if (index >= 0 && index < line_count_ && spot.line == index && selection_start_ == spot.start &&
       selection_end_ == spot.start + spot.entry.length)
     running_line_ = index;
-  return {start, length};
+  return span;
 }
 
 void MemoryEditor::MarkRanLine(bool bold, Color color) {
