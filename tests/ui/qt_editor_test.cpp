@@ -170,6 +170,31 @@ TEST(QtEditorTest, SelectingScrollsTheEndIntoView) {
   EXPECT_TRUE(editors.widget.viewport()->rect().contains(caret.center()));
 }
 
+// A long running line selected whole must not scroll the text sideways: every
+// line's first characters would be hidden. A selection inside a line still
+// brings its end into view.
+TEST(QtEditorTest, ALineSelectedFromItsStartIsShownFromItsStart) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i)
+    text +=
+        (i % 3 ? "vw " + std::to_string(i) : "# a comment far wider than the editor is") + "\r\n";
+  Editors editors(text);
+  editors.widget.resize(159, 300);
+  editors.widget.show();
+  QScrollBar* sideways = editors.widget.horizontalScrollBar();
+  const int long_line = 44;  // "# a comment ..."
+  editors.qt.Select(editors.qt.LineStart(long_line),
+                    static_cast<int>(editors.qt.Line(long_line).size()));
+  EXPECT_EQ(sideways->value(), 0);
+  const QRect start = editors.widget.cursorRect(
+      QTextCursor(editors.widget.document()->findBlockByNumber(long_line)));
+  EXPECT_TRUE(editors.widget.viewport()->rect().contains(start.center()));
+
+  editors.qt.Select(editors.qt.LineStart(long_line) + 30, 8);
+  EXPECT_GT(sideways->value(), 0);
+  EXPECT_TRUE(editors.widget.viewport()->rect().contains(editors.widget.cursorRect().center()));
+}
+
 TEST(QtEditorTest, EditsOfTheCoreLeaveNoUndoHistory) {
   Editors editors("vw 10\r\nvw 20");
   QTest::keyClicks(&editors.widget, "x");

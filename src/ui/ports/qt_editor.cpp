@@ -303,6 +303,12 @@ void QtEditor::Select(int position, int length) {
   cursor.setPosition(ToDocumentPosition(end), QTextCursor::KeepAnchor);
   edit_->setTextCursor(cursor);
   edit_->ensureCursorVisible();
+  // A line the machine selects (the running line, a label's target) is shown
+  // from its beginning: scrolled to its end, a long comment hides every
+  // line's first characters.
+  const int document_start = ToDocumentPosition(start);
+  if (Document()->findBlock(document_start).position() == document_start)
+    edit_->horizontalScrollBar()->setValue(0);
 }
 
 template <class Merge>
