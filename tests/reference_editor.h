@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simplest program editor there is, for comparison: the text as one
-// string with a format per character, every question answered by reading
-// the text from its start. The editors that index their lines must answer
-// exactly as it does.
+// string with a format per character, its line starts read again from the
+// start of the text after every change, every question answered from those
+// alone. The editors that index their lines must answer exactly as it does.
 
 #include <algorithm>
 #include <string>
@@ -30,10 +30,11 @@ class ReferenceEditor : public ProgramEditor {
     }
     formats_.assign(text_.size(), typing_format_);
     selection_start_ = selection_end_ = 0;
+    ReadStarts();
   }
   const std::string& Text() const { return text_; }
 
-  int LineCount() const override { return static_cast<int>(Starts().size()); }
+  int LineCount() const override { return static_cast<int>(starts_.size()); }
   std::string Line(int index) const override {
     int start = 0, end = 0;
     if (!Span(index, start, end)) return {};
@@ -48,6 +49,7 @@ class ReferenceEditor : public ProgramEditor {
     formats_.erase(formats_.begin() + start, formats_.begin() + end);
     formats_.insert(formats_.begin() + start, text.size(), format);
     selection_start_ = selection_end_ = start + static_cast<int>(text.size());
+    ReadStarts();
   }
   void PlaceCaret(int position) override {
     selection_start_ = selection_end_ = std::clamp(position, 0, Length());
@@ -87,30 +89,31 @@ class ReferenceEditor : public ProgramEditor {
     formats_.erase(formats_.begin() + selection_start_, formats_.begin() + selection_end_);
     formats_.insert(formats_.begin() + selection_start_, text.size(), typing_format_);
     selection_start_ = selection_end_ = selection_start_ + static_cast<int>(text.size());
+    ReadStarts();
   }
 
  private:
   int Length() const { return static_cast<int>(text_.size()); }
-  std::vector<int> Starts() const {
-    std::vector<int> starts;
-    if (text_.empty()) return starts;
-    starts.push_back(0);
+  // Every change of the text goes through here before any question is asked.
+  void ReadStarts() {
+    starts_.clear();
+    if (text_.empty()) return;
+    starts_.push_back(0);
     for (std::size_t pos = text_.find("\r\n"); pos != std::string::npos;
          pos = text_.find("\r\n", pos + 2))
-      starts.push_back(static_cast<int>(pos + 2));
-    if (text_.ends_with("\r\n")) starts.pop_back();  // a final break opens no line
-    return starts;
+      starts_.push_back(static_cast<int>(pos + 2));
+    if (text_.ends_with("\r\n")) starts_.pop_back();  // a final break opens no line
   }
   bool Span(int index, int& start, int& end) const {
-    const std::vector<int> starts = Starts();
-    if (index < 0 || index >= static_cast<int>(starts.size())) return false;
-    start = starts[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(starts_.size())) return false;
+    start = starts_[static_cast<std::size_t>(index)];
     const std::size_t finish = text_.find("\r\n", static_cast<std::size_t>(start));
     end = finish == std::string::npos ? Length() : static_cast<int>(finish);
     return true;
   }
 
   std::string text_;
+  std::vector<int> starts_;
   std::vector<CharFormat> formats_;
   CharFormat typing_format_;
   int selection_start_ = 0;
