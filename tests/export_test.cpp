@@ -188,6 +188,42 @@ struct Exported {
 
 const char* const kProfiles[] = {"servo", "z", "laser"};
 
+// The points where the back-plotted tool draws, every 0.05 mm along each
+// stretch that tests/gcode/backplot.js prints, in pixels of the sheet.
+std::vector<std::pair<double, double>> Sampled(const std::string& stretches, double scale) {
+  constexpr double kStep = 0.05;
+  std::vector<std::pair<double, double>> points;
+  auto add = [&](double mx, double my) { points.push_back({mx / scale, (kH - 1) - my / scale}); };
+  std::istringstream in(stretches);
+  for (std::string kind; in >> kind;) {
+    if (kind == "L") {
+      double x1, y1, x2, y2;
+      if (!(in >> x1 >> y1 >> x2 >> y2)) {
+        ADD_FAILURE() << "backplot.js printed a line it did not finish";
+        break;
+      }
+      const double length = std::hypot(x2 - x1, y2 - y1);
+      const int n = std::max(1, static_cast<int>(std::ceil(length / kStep)));
+      for (int i = 0; i <= n; ++i) add(x1 + (x2 - x1) * i / n, y1 + (y2 - y1) * i / n);
+    } else if (kind == "A") {
+      double cx, cy, r, a1, a2;
+      if (!(in >> cx >> cy >> r >> a1 >> a2)) {
+        ADD_FAILURE() << "backplot.js printed an arc it did not finish";
+        break;
+      }
+      const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(a2 - a1) * r / kStep)));
+      for (int i = 0; i <= n; ++i) {
+        const double a = a1 + (a2 - a1) * i / n;
+        add(cx + r * std::cos(a), cy + r * std::sin(a));
+      }
+    } else {
+      ADD_FAILURE() << "backplot.js printed '" << kind << "'";
+      break;
+    }
+  }
+  return points;
+}
+
 void PrintTo(const Case& c, std::ostream* out) {
   *out << c.name;
 }
@@ -285,9 +321,8 @@ TEST_P(ExportTest, GcodeBackPlotsOntoTheInk) {
   const double scale = zx::GcodeOptions().mm_per_px;
   std::vector<char> drawn(kW * kH, 0), inked(kW * kH, 0);
   for (int i = 0; i < kW * kH; ++i) inked[i] = e.png.color[i] != e.png.background;
-  std::istringstream points(run.out);
-  std::vector<std::pair<double, double>> plotted;
-  for (double mx, my; points >> mx >> my;) plotted.push_back({mx / scale, (kH - 1) - my / scale});
+  const std::vector<std::pair<double, double>> plotted = Sampled(run.out, scale);
+  ASSERT_FALSE(plotted.empty()) << "nothing drawn, with " << profile;
   const std::vector<double> to_ink = DistanceTo(inked);
   const double pen = zx::GcodeOptions().pen_width_mm / scale;
   int off_ink = 0;

@@ -1,32 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Back-plots a G-code file with an independent reader (gcode-toolpath, the
-// reader of CNC controller web interfaces) and prints every point where the
-// tool draws, one "x y" in mm a line, sampled every 0.05 mm.
+// reader of CNC controller web interfaces) and prints every stretch where
+// the tool draws, in mm, one a line, in the order it draws them:
+//   L x1 y1 x2 y2         a straight line
+//   A cx cy r a1 a2       an arc about (cx, cy) from angle a1 to a2 (radians),
+//                         counter-clockwise where a2 > a1
+// The caller samples them; printing every sampled point instead made the
+// text tens of megabytes for a filled drawing.
 //   node backplot.js FILE servo|z|laser
 'use strict';
 const fs = require('fs');
 const Toolpath = require('gcode-toolpath');
 
 const [file, profile] = process.argv.slice(2);
-const step = 0.05;
 const out = [];
 // Servo pen and laser draw while the spindle is on (M3 / M4), the Z pen below Z 0.5.
 const drawing = (modal, v1, v2) =>
   profile === 'z' ? Math.max(v1.z, v2.z) < 0.5 : modal.spindle !== 'M5';
-const point = (x, y) => out.push(`${x.toFixed(4)} ${y.toFixed(4)}`);
 
 const toolpath = new Toolpath({
   addLine: (modal, v1, v2) => {
     if (modal.motion !== 'G1' || !drawing(modal, v1, v2)) return;
-    const length = Math.hypot(v2.x - v1.x, v2.y - v1.y);
-    const n = Math.max(1, Math.ceil(length / step));
-    for (let i = 0; i <= n; ++i)
-      point(v1.x + ((v2.x - v1.x) * i) / n, v1.y + ((v2.y - v1.y) * i) / n);
+    out.push(`L ${v1.x} ${v1.y} ${v2.x} ${v2.y}`);
   },
   addArcCurve: (modal, v1, v2, v0) => {
     if (!drawing(modal, v1, v2)) return;
     const r = Math.hypot(v1.x - v0.x, v1.y - v0.y);
-    let a1 = Math.atan2(v1.y - v0.y, v1.x - v0.x);
+    const a1 = Math.atan2(v1.y - v0.y, v1.x - v0.x);
     let a2 = Math.atan2(v2.y - v0.y, v2.x - v0.x);
     // G2 runs clockwise (angles falling), G3 counter-clockwise.
     if (modal.motion === 'G2') {
@@ -34,11 +34,7 @@ const toolpath = new Toolpath({
     } else {
       while (a2 <= a1) a2 += 2 * Math.PI;
     }
-    const n = Math.max(1, Math.ceil((Math.abs(a2 - a1) * r) / step));
-    for (let i = 0; i <= n; ++i) {
-      const a = a1 + ((a2 - a1) * i) / n;
-      point(v0.x + r * Math.cos(a), v0.y + r * Math.sin(a));
-    }
+    out.push(`A ${v0.x} ${v0.y} ${r} ${a1} ${a2}`);
   },
 });
 toolpath.loadFromString(fs.readFileSync(file, 'utf8'), (err) => {
