@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -154,29 +154,36 @@ bool Near(const Image& where, int x, int y, Match match) {
 }
 
 // For every pixel, the distance to the nearest marked one, through the
-// nearest mark passed along from neighbour to neighbour.
+// nearest mark passed along from neighbour to neighbour. Squared distances
+// between pixels are whole numbers: compared as such, with a root only at
+// the end.
 std::vector<double> DistanceTo(const std::vector<char>& marked) {
-  std::vector<double> distance(marked.size(), 1e9);
+  constexpr int kFar = std::numeric_limits<int>::max();
+  std::vector<int> squared(marked.size(), kFar);
   std::vector<int> source(marked.size(), -1);
-  std::deque<int> queue;
+  // A queue that only grows: an index runs through it.
+  std::vector<int> queue;
+  queue.reserve(marked.size());
   for (int i = 0; i < kW * kH; ++i)
-    if (marked[i]) distance[i] = 0, source[i] = i, queue.push_back(i);
-  while (!queue.empty()) {
-    const int i = queue.front();
-    queue.pop_front();
-    const int x = i % kW, y = i / kW, s = source[i];
+    if (marked[i]) squared[i] = 0, source[i] = i, queue.push_back(i);
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    const int i = queue[next];
+    const int x = i % kW, y = i / kW, s = source[i], sx = s % kW, sy = s / kW;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
         const int nx = x + dx, ny = y + dy;
         if (nx < 0 || ny < 0 || nx >= kW || ny >= kH) continue;
         const int n = ny * kW + nx;
-        const double d = std::hypot(nx - s % kW, ny - s / kW);
-        if (d < distance[n] - 1e-9) {
-          distance[n] = d, source[n] = s;
+        const int d = (nx - sx) * (nx - sx) + (ny - sy) * (ny - sy);
+        if (d < squared[n]) {
+          squared[n] = d, source[n] = s;
           queue.push_back(n);
         }
       }
   }
+  std::vector<double> distance(marked.size(), 1e9);
+  for (std::size_t i = 0; i < marked.size(); ++i)
+    if (squared[i] != kFar) distance[i] = std::sqrt(static_cast<double>(squared[i]));
   return distance;
 }
 
@@ -256,12 +263,16 @@ class ExportTest : public ::testing::TestWithParam<Case> {
     std::smatch match;
     if (std::regex_search(run.out, match, std::regex("\"backgroundColor\":(\\d+)")))
       out.png.background = std::stol(match[1]);
+    // The colours in the order they first appear; a pixel mostly has its
+    // left neighbour's colour, which is in the palette already.
+    long last = -1;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
         const long v = Value(image.pixel(x, y));
         out.png.color[static_cast<std::size_t>(y) * kW + x] = v;
-        if (std::find(out.palette.begin(), out.palette.end(), v) == out.palette.end())
+        if (v != last && std::find(out.palette.begin(), out.palette.end(), v) == out.palette.end())
           out.palette.push_back(v);
+        last = v;
       }
     return out;
   }
