@@ -88,8 +88,10 @@ xdotool type --delay 20 "fa"
 at 320 640
 xdotool click 1
 shot=$workdir/window.png
-for _ in $(seq 30); do
-  sleep 1
+# Looked at every 0.2 s for at most 30 s.
+end=$((SECONDS + 30))
+while ((SECONDS < end)); do
+  sleep 0.2
   import -window "$window" "$shot"
   colour=$(convert "$shot" -format '%[pixel:p{152,102}]' info:)
   case "$colour" in *"240,240,0"* | *yellow*) break ;; esac

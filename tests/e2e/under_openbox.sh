@@ -20,6 +20,11 @@ cleanup() {
 trap cleanup EXIT
 openbox --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
 wm=$!
-sleep 1
+# Zeichnix starts once openbox manages the screen: it then names its check
+# window on the root window. Asked every 0.1 s, for at most 10 s.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 (cd "$workdir" && exec "$zeichnix") >/dev/null 2>&1 &
 app=$!
