@@ -268,12 +268,13 @@ void WideLine(std::vector<Color>& pixels, Pixel a, Pixel b, int width, Color col
     if (run.Empty()) continue;
     const double from = std::max(0.0, std::ceil(run.lo - 1e-9));
     const double to = std::min(Sheet::kWidth - 1.0, std::floor(run.hi + 1e-9));
-    for (double x = from; x <= to; ++x) {
-      const std::size_t i =
-          static_cast<std::size_t>(y) * Sheet::kWidth + static_cast<std::size_t>(x);
-      pixels[i] = colour;
-      if (map) (*map)[i] = line;
-    }
+    if (from > to) continue;
+    // The pixels from `from` to `to` of the row, both included.
+    const std::size_t first =
+        static_cast<std::size_t>(y) * Sheet::kWidth + static_cast<std::size_t>(from);
+    const std::size_t count = static_cast<std::size_t>(to - from) + 1;
+    std::fill_n(pixels.data() + first, count, colour);
+    if (map) std::fill_n(map->data() + first, count, line);
   }
 }
 
@@ -484,13 +485,19 @@ TEST(SheetWideLine, ShortLinesOfEveryWidthMatchTheReferenceRaster) {
                                sheet.Pixels().begin() + from));
         ASSERT_TRUE(std::equal(expected.begin() + from, expected.begin() + to,
                                unmapped.Pixels().begin() + from));
-        for (std::size_t i = from; i < to; ++i) {
-          const std::int64_t x = static_cast<std::int64_t>(i % Sheet::kWidth);
-          const std::int64_t y = static_cast<std::int64_t>(i / Sheet::kWidth);
-          if (std::llabs(x - a.x) > reach + 18 && std::llabs(x - b.x) > reach + 18) continue;
-          const std::optional<std::int32_t> want =
-              map[i] == 0 ? std::nullopt : std::optional<std::int32_t>(map[i]);
-          ASSERT_EQ(sheet.LineAt(x, y), want) << "at " << x << "," << y;
+        // The line map near either end, row by row: columns further off
+        // from both ends than the widest reach hold nothing of this line.
+        const std::int64_t left = std::max<std::int64_t>(0, std::min(a.x, b.x) - reach - 18);
+        const std::int64_t right =
+            std::min<std::int64_t>(Sheet::kWidth - 1, std::max(a.x, b.x) + reach + 18);
+        for (std::int64_t y = top; y <= bottom; ++y) {
+          for (std::int64_t x = left; x <= right; ++x) {
+            if (std::llabs(x - a.x) > reach + 18 && std::llabs(x - b.x) > reach + 18) continue;
+            const std::int32_t kept = map[static_cast<std::size_t>(y * Sheet::kWidth + x)];
+            const std::optional<std::int32_t> want =
+                kept == 0 ? std::nullopt : std::optional<std::int32_t>(kept);
+            ASSERT_EQ(sheet.LineAt(x, y), want) << "at " << x << "," << y;
+          }
         }
       }
     }
