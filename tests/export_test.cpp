@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -237,50 +238,98 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class ExportTest : public ::testing::TestWithParam<Case> {
  protected:
-  // Runs the case through zeichnix-run with the settings of an empty folder.
-  Exported Export(const TempDir& dir, const char* profile) {
-    const Case& c = GetParam();
-    fs::path program = kSource / "examples" / c.name.substr(0, c.name.find('_')) /
-                       c.name.substr(c.name.find('_') + 1);
-    const bool english = c.name.starts_with("Examples");
-    if (c.program.size()) {
-      program = dir.path() / "case.prg";
-      std::string text = std::regex_replace(c.program, std::regex("\n"), "\r\n");
-      std::ofstream(program, std::ios::binary) << text;
-    }
-    Exported out;
-    out.svg = dir.path() / "sheet.svg";
-    out.gcode = dir.path() / "sheet.gcode";
-    const fs::path png = dir.path() / "sheet.png";
-    const CommandResult run = RunCommand(
-        "env XDG_CONFIG_HOME=" + Quoted(dir.path()) + " XDG_CONFIG_DIRS=" + Quoted(dir.path()) +
-        " " + ZEICHNIX_RUN_PATH + (english ? " --english" : "") + " --png " + Quoted(png) +
-        " --svg " + Quoted(out.svg) + " --gcode " + Quoted(out.gcode) + " --gcode-profile " +
-        profile + " " + Quoted(program) + " 2>&1");
-    EXPECT_EQ(run.status, 0) << run.out;
-    QImage image;
-    EXPECT_TRUE(image.load(QString::fromStdString(png.string()), "PNG"));
-    std::smatch match;
-    if (std::regex_search(run.out, match, std::regex("\"backgroundColor\":(\\d+)")))
-      out.png.background = std::stol(match[1]);
+  // zeichnix-run's export of this case with `profile`, made when a test
+  // first asks for it and kept for the suite's other tests, which only read
+  // it: each drawing is run once per profile, not once per test. The PNG's
+  // pixels and palette are read when a test first asks for them.
+  const Exported& Export(const char* profile, bool pixels = true) {
+    std::unique_ptr<Made>& made = made_[GetParam().name + "-" + profile];
+    if (!made) made = Make(profile);
+    EXPECT_EQ(made->status, 0) << made->out;
+    EXPECT_TRUE(made->png_read);
+    if (pixels && made->png_read && !made->pixels_read) ReadPixels(*made);
+    return made->exported;
+  }
+  static void TearDownTestSuite() {
+    made_.clear();
+    if (!folder_.empty()) fs::remove_all(folder_);
+    folder_.clear();
+  }
+
+ private:
+  struct Made {
+    int status = -1;
+    std::string out;
+    bool png_read = false;
+    QImage image;  // the PNG, until its pixels are read
+    bool pixels_read = false;
+    Exported exported;
+  };
+
+  static void ReadPixels(Made& made) {
+    Exported& out = made.exported;
     // The colours in the order they first appear; a pixel mostly has its
     // left neighbour's colour, which is in the palette already.
     long last = -1;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
-        const long v = Value(image.pixel(x, y));
+        const long v = Value(made.image.pixel(x, y));
         out.png.color[static_cast<std::size_t>(y) * kW + x] = v;
         if (v != last && std::find(out.palette.begin(), out.palette.end(), v) == out.palette.end())
           out.palette.push_back(v);
         last = v;
       }
-    return out;
+    made.pixels_read = true;
+    made.image = QImage();
   }
+
+  // Runs the case through zeichnix-run with the settings of an empty folder.
+  std::unique_ptr<Made> Make(const char* profile) {
+    const Case& c = GetParam();
+    if (folder_.empty()) {
+      // Apart from every test's own TempDir, which is named after the test.
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
+      std::replace(name.begin(), name.end(), '/', '-');
+      folder_ = fs::temp_directory_path() /
+                ("zeichnix-exports-" + std::to_string(::getpid()) + "-" + name);
+    }
+    const fs::path dir = folder_ / (std::to_string(made_.size()) + "-" + profile);
+    fs::create_directories(dir);
+    fs::path program = kSource / "examples" / c.name.substr(0, c.name.find('_')) /
+                       c.name.substr(c.name.find('_') + 1);
+    const bool english = c.name.starts_with("Examples");
+    if (c.program.size()) {
+      program = dir / "case.prg";
+      std::string text = std::regex_replace(c.program, std::regex("\n"), "\r\n");
+      std::ofstream(program, std::ios::binary) << text;
+    }
+    auto made = std::make_unique<Made>();
+    Exported& out = made->exported;
+    out.svg = dir / "sheet.svg";
+    out.gcode = dir / "sheet.gcode";
+    const fs::path png = dir / "sheet.png";
+    const CommandResult run =
+        RunCommand("env XDG_CONFIG_HOME=" + Quoted(dir) + " XDG_CONFIG_DIRS=" + Quoted(dir) + " " +
+                   ZEICHNIX_RUN_PATH + (english ? " --english" : "") + " --png " + Quoted(png) +
+                   " --svg " + Quoted(out.svg) + " --gcode " + Quoted(out.gcode) +
+                   " --gcode-profile " + profile + " " + Quoted(program) + " 2>&1");
+    made->status = run.status;
+    made->out = run.out;
+    made->png_read = made->image.load(QString::fromStdString(png.string()), "PNG");
+    std::smatch match;
+    if (std::regex_search(run.out, match, std::regex("\"backgroundColor\":(\\d+)")))
+      out.png.background = std::stol(match[1]);
+    return made;
+  }
+
+  static inline std::map<std::string, std::unique_ptr<Made>> made_;
+  static inline fs::path folder_;
 };
 
 TEST_P(ExportTest, SvgRendersAsTheSheet) {
+  const Exported& e = Export("servo");
+  ASSERT_FALSE(e.palette.empty()) << "no sheet to compare with";
   TempDir dir;
-  const Exported e = Export(dir, "servo");
   // One viewBox unit to a rendered pixel: the page at 25.4 / scale dots per inch.
   const zx::SvgOptions options;
   const double scale = zx::SvgScale(options);
@@ -324,8 +373,8 @@ TEST_P(ExportTest, GcodeBackPlotsOntoTheInk) {
       << "the G-code reader is missing: scripts/install-deps test";
   // Each drawing with one of the profiles, the same one every time.
   const char* profile = kProfiles[std::hash<std::string>()(GetParam().name) % 3];
-  TempDir dir;
-  const Exported e = Export(dir, profile);
+  const Exported& e = Export(profile);
+  ASSERT_FALSE(e.palette.empty()) << "no sheet to compare with";
   const CommandResult run = RunCommand("node " + Quoted(reader / "backplot.js") + " " +
                                        Quoted(e.gcode) + " " + profile + " 2>&1");
   ASSERT_EQ(run.status, 0) << run.out;
@@ -362,8 +411,7 @@ TEST_P(ExportTest, GcodeBackPlotsOntoTheInk) {
 // The rules GRBL 1.1 reads a file by, and the promises of the file's frame.
 TEST_P(ExportTest, GcodeKeepsTheGrblRules) {
   for (const char* profile : kProfiles) {
-    TempDir dir;
-    const Exported e = Export(dir, profile);
+    const Exported& e = Export(profile, /*pixels=*/false);
     std::istringstream in(ReadBytes(e.gcode));
     const double scale = zx::GcodeOptions().mm_per_px;
     const double max_x = (kW - 1) * scale + 5e-4, max_y = (kH - 1) * scale + 5e-4;
