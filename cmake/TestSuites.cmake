@@ -4,10 +4,14 @@
 # there are many more tests than suites. The suites are read from the
 # program's sources when CMake configures, which it does again when one of
 # them changes; a further test checks that they are all the program holds.
-#   zeichnix_test_suites(TARGET [ENVIRONMENT VAR=VALUE...])
+#   zeichnix_test_suites(TARGET [ENVIRONMENT VAR=VALUE...] [COST SUITE=SECONDS...])
+# COST gives the long suites their seconds (roughly, under the sanitizers):
+# `ctest -j` starts the costliest tests first. A fresh build has no record of
+# earlier runs and would otherwise start them in the order they are declared,
+# leaving one long test to run alone at the end.
 
 function(zeichnix_test_suites target)
-  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT;COST" ${ARGN})
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(suites)
@@ -32,6 +36,15 @@ function(zeichnix_test_suites target)
     if(ARG_ENVIRONMENT)
       set_tests_properties(${target}.${suite} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
+  endforeach()
+  foreach(cost IN LISTS ARG_COST)
+    if(NOT cost MATCHES "^([A-Za-z0-9_]+)=([0-9.]+)$")
+      message(FATAL_ERROR "COST ${cost}: not SUITE=SECONDS")
+    endif()
+    if(NOT CMAKE_MATCH_1 IN_LIST suites)
+      message(FATAL_ERROR "COST ${cost}: ${target} has no suite ${CMAKE_MATCH_1}")
+    endif()
+    set_tests_properties(${target}.${CMAKE_MATCH_1} PROPERTIES COST ${CMAKE_MATCH_2})
   endforeach()
   add_test(NAME ${target}.every_suite_runs
            COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> "-DSUITES=${suites}"
