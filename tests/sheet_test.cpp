@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <random>
@@ -25,6 +26,22 @@ constexpr Color kInk = kRed;
 constexpr Color kBlue = 255 * 65536;
 
 using PixelSet = std::set<std::pair<int, int>>;
+
+// Copies the sheet's pixels into `into` with memcpy. Under AddressSanitizer
+// a vector's copy goes through memmove, a loop over single bytes, and a new
+// vector is first filled with zeros one by one; the tests below copy the
+// whole sheet hundreds of times, mostly into the same vector.
+void CopyPixels(const Sheet& sheet, std::vector<Color>& into) {
+  const Raster& pixels = sheet.Pixels();
+  into.resize(pixels.size());
+  std::memcpy(into.data(), pixels.data(), pixels.size() * sizeof(Color));
+}
+
+std::vector<Color> PixelsCopy(const Sheet& sheet) {
+  std::vector<Color> copy;
+  CopyPixels(sheet, copy);
+  return copy;
+}
 
 Sheet Blank(int pen_width = 1) {
   Sheet s;
@@ -308,7 +325,7 @@ TEST(SheetWideLine, MatchesTheReferenceRasterOnRandomLines) {
   const Color colours[] = {kInk, kBlue, kPaper};
 
   Sheet sheet = Blank(3);
-  std::vector<Color> expected = sheet.Pixels();
+  std::vector<Color> expected = PixelsCopy(sheet);
   Color colour = kInk;
   Pixel last_a, last_b;
   int w = 3;
@@ -375,7 +392,7 @@ TEST(SheetWideLine, MatchesTheReferenceRasterOnRandomLines) {
         } else {
           colour = colours[uniform(0, 2)];
         }
-        expected = sheet.Pixels();
+        CopyPixels(sheet, expected);
         continue;
       }
     }
@@ -399,6 +416,7 @@ TEST(SheetWideLine, MatchesTheReferenceRasterAroundTheWidthOf64BitMaths) {
   const std::int64_t ends[] = {kEdge - 1, kEdge, kEdge + 1, 3 * kEdge};
   const Pixel through[] = {{425, 300}, {0, 0}, {850, 600}, {-3, 601}};
   const int widths[] = {2, 3, 8, 51, 850};
+  std::vector<Color> expected;
   for (const std::int64_t e : ends) {
     for (const Pixel c : through) {
       // Directions whose far end has a coordinate of exactly +-e, steep and flat.
@@ -415,7 +433,7 @@ TEST(SheetWideLine, MatchesTheReferenceRasterAroundTheWidthOf64BitMaths) {
           SCOPED_TRACE(testing::Message() << seg.a.x << "," << seg.a.y << " -> " << seg.b.x << ","
                                           << seg.b.y << " width " << w);
           Sheet sheet = Blank(w);
-          std::vector<Color> expected = sheet.Pixels();
+          CopyPixels(sheet, expected);
           sheet.MoveTo(seg.a);
           sheet.LineTo(seg.b);
           reference::WideLine(expected, seg.a, seg.b, w, kInk);
@@ -440,7 +458,7 @@ TEST(SheetWideLine, ShortLinesOfEveryWidthMatchTheReferenceRaster) {
   const Color colours[] = {kInk, kBlue, kPaper};
   Sheet sheet = Blank(2), unmapped = Blank(2);
   sheet.KeepLineMap();
-  std::vector<Color> expected = sheet.Pixels();
+  std::vector<Color> expected = PixelsCopy(sheet);
   std::vector<std::int32_t> map(expected.size(), 0);
   std::int32_t line = 0;
   for (int w = 2; w <= 70; ++w) {
@@ -589,7 +607,7 @@ TEST(SheetClipping, LinesOffTheSheetChangeNothing) {
     SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y
                                     << " width " << c.width);
     Sheet s = Blank(c.width);
-    const std::vector<Color> before = s.Pixels();
+    const std::vector<Color> before = PixelsCopy(s);
     s.MoveTo(c.a);
     s.LineTo(c.b);
     EXPECT_EQ(s.Pixels(), before);
@@ -668,7 +686,7 @@ TEST(SheetFloodFill, MatchesBreadthFirstFillOnAMaze) {
     s.LineTo({x_of(rng), y_of(rng)});
   }
   s.SetBrush(kBlue);
-  std::vector<Color> expected = s.Pixels();
+  std::vector<Color> expected = PixelsCopy(s);
   const std::pair<int, int> seeds[] = {{1, 1}, {425, 300}, {849, 599}, {100, 500}, {700, 50}};
   for (auto [x, y] : seeds) {
     ReferenceFill(expected, x, y, kPaper, kBlue);
@@ -739,7 +757,7 @@ TEST(SheetFloodFill, MatchesBreadthFirstFillOnShapes) {
     Sheet s = Blank(1);
     shape.draw(s);
     s.SetBrush(kBlue);
-    std::vector<Color> expected = s.Pixels();
+    std::vector<Color> expected = PixelsCopy(s);
     const auto [x, y] = shape.seed;
     const Color target = *s.PixelAt(x, y);
     ReferenceFill(expected, x, y, target, kBlue);
@@ -756,6 +774,7 @@ TEST(SheetFloodFill, MatchesBreadthFirstFillOnRandomWallsWithLineMapAndRuns) {
   std::mt19937 random(4242);
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   const Color colours[] = {kPaper, kInk, kBlue, 0};
+  std::vector<Color> expected;
   for (int sheet_no = 0; sheet_no < 5; ++sheet_no) {
     SCOPED_TRACE(testing::Message() << "sheet " << sheet_no);
     Sheet s = Blank(1);
@@ -785,7 +804,7 @@ TEST(SheetFloodFill, MatchesBreadthFirstFillOnRandomWallsWithLineMapAndRuns) {
       Color brush = colours[uniform(0, 3)];
       if (brush == target) brush = target ^ 0x010203;
       SCOPED_TRACE(testing::Message() << "fill " << fill << " from " << x << "," << y);
-      std::vector<Color> expected = s.Pixels();
+      CopyPixels(s, expected);
       std::vector<bool> painted(expected.size(), false);
       ReferenceFill(expected, x, y, target, brush, &painted);
       s.SetPaintingLine(++line);
@@ -832,7 +851,7 @@ TEST(SheetFloodFill, DoesNothingOffTheSheetOrOffTheTarget) {
     Sheet s = Blank(1);
     Polyline(s, {{100, 100}, {200, 100}});
     s.TakeChangedRect();
-    const std::vector<Color> before = s.Pixels();
+    const std::vector<Color> before = PixelsCopy(s);
     s.SetBrush(c.brush);
     s.FloodFill(c.x, c.y, kPaper);
     EXPECT_EQ(s.Pixels(), before);
@@ -944,7 +963,7 @@ TEST(SheetChangedRect, BoundsEachChangeThenResets) {
        }}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    const std::vector<Color> before = s.Pixels();
+    const std::vector<Color> before = PixelsCopy(s);
     step.apply(s);
     EXPECT_EQ(s.TakeChangedRect(), Difference(before, s.Pixels()));
     EXPECT_TRUE(s.TakeChangedRect().Empty());
