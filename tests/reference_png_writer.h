@@ -31,10 +31,16 @@ inline png_color ToPng(std::uint32_t c) {
           static_cast<png_byte>((c >> 16) & 0xFF)};
 }
 
-// A pixel at a time, the simplest way: the colours in the order they first appear.
+// A pixel at a time, the simplest way: the colours in the order they first
+// appear. A pixel of its left neighbour's colour is known already.
 inline bool FindPalette(Image& image) {
+  bool first = true;
+  std::uint32_t last = 0;
   for (const Color c : *image.pixels) {
     const auto colour = static_cast<std::uint32_t>(c) & 0xFFFFFF;
+    if (!first && colour == last) continue;
+    first = false;
+    last = colour;
     if (image.index.count(colour)) continue;
     if (image.palette.size() == 256) return false;
     image.index[colour] = static_cast<png_byte>(image.palette.size());
@@ -49,7 +55,10 @@ inline void MakeRow(Image& image, int y) {
   for (int x = 0; x < Sheet::kWidth; ++x) {
     const auto colour = static_cast<std::uint32_t>(pixels[x]);
     if (!image.palette.empty()) {
-      image.row.push_back(image.index.at(colour & 0xFFFFFF));
+      // The left neighbour's index again, or the colour looked up.
+      const bool same =
+          x > 0 && ((colour ^ static_cast<std::uint32_t>(pixels[x - 1])) & 0xFFFFFF) == 0;
+      image.row.push_back(same ? image.row.back() : image.index.at(colour & 0xFFFFFF));
     } else {
       const png_color c = ToPng(colour);
       image.row.insert(image.row.end(), {c.red, c.green, c.blue});
