@@ -4,9 +4,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
+#include <clocale>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifdef ZEICHNIX_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include "app/command_line.h"
 #include "app/licence.h"
@@ -62,6 +68,15 @@ int main(int argc, char* argv[]) {
   zx::CommandLine line = zx::ParseCommandLine(zx::WithoutQtOptions(Arguments(argc, argv)));
   if (const int status = Answer(line); status >= 0) return status;
 
+#ifdef ZEICHNIX_FONTCONFIG
+  // Reading the system's font configuration takes as long as Qt takes to
+  // reach the display; done on another core meanwhile, Qt's own FcInit
+  // finds it loaded when the window first measures its text.
+  // QApplication sets the user's locale; set here first, it no longer
+  // changes while the thread reads numbers from the configuration.
+  std::setlocale(LC_ALL, "");
+  std::jthread font_configuration([] { FcInit(); });
+#endif
   // The settings before the display is sought, so a skipped file is
   // reported even where none is found.
   const zx::SettingsFiles settings = zx::ReadSettingsFiles(std::cerr, "zeichnix");
@@ -92,6 +107,9 @@ int main(int argc, char* argv[]) {
         zx::ReadGcodeSettings(settings, &profile);
   options.gcode.chosen = zx::ReadGcodeSettings(settings).profile;
   options.remember_gcode = RememberGcodeChoice;
+#ifdef ZEICHNIX_FONTCONFIG
+  font_configuration.join();
+#endif
   zx::ui::MainWindow window(options);
   window.show();
   return QApplication::exec();
