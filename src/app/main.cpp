@@ -13,6 +13,9 @@
 #ifdef ZEICHNIX_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/command_line.h"
 #include "app/licence.h"
@@ -68,6 +71,12 @@ int main(int argc, char* argv[]) {
   zx::CommandLine line = zx::ParseCommandLine(zx::WithoutQtOptions(Arguments(argc, argv)));
   if (const int status = Answer(line); status >= 0) return status;
 
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+  // One heap for every thread: the window's few helper threads (the
+  // display's reader, the font configuration) seldom allocate at once, and
+  // an arena of their own each keeps pages the main heap could share.
+  mallopt(M_ARENA_MAX, 1);
+#endif
 #ifdef ZEICHNIX_FONTCONFIG
   // Reading the system's font configuration takes as long as Qt takes to
   // reach the display; done on another core meanwhile, Qt's own FcInit
