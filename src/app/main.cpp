@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QSettings>
 #include <clocale>
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,16 +30,19 @@ std::vector<std::string> Arguments(int argc, char* argv[]) {
 }
 
 // Help and version, or the usage for a faulty command line; -1 to go on.
+// The window writes with stdio, not the C++ streams: their set-up alone
+// touches some 300 KB of library code at every start.
 int Answer(const zx::CommandLine& line) {
   switch (line.action) {
     case zx::CommandLine::Action::Help:
-      std::cout << zx::kZeichnixUsage;
+      std::fputs(zx::kZeichnixUsage, stdout);
       return 0;
     case zx::CommandLine::Action::Version:
-      std::cout << "zeichnix " ZEICHNIX_VERSION "\n" << zx::kLicenceNotice;
+      std::fputs("zeichnix " ZEICHNIX_VERSION "\n", stdout);
+      std::fputs(zx::kLicenceNotice, stdout);
       return 0;
     case zx::CommandLine::Action::Usage:
-      std::cerr << "zeichnix: " << line.error << '\n' << zx::kZeichnixUsage;
+      std::fprintf(stderr, "zeichnix: %s\n%s", line.error.c_str(), zx::kZeichnixUsage);
       return 2;
     case zx::CommandLine::Action::Start:
       break;
@@ -88,7 +91,7 @@ int main(int argc, char* argv[]) {
 #endif
   // The settings before the display is sought, so a skipped file is
   // reported even where none is found.
-  const zx::SettingsFiles settings = zx::ReadSettingsFiles(std::cerr, "zeichnix");
+  const zx::SettingsFiles settings = zx::ReadSettingsFiles(stderr, "zeichnix");
   QApplication app(argc, argv);
   // QApplication has taken out its own options; what is left is ours.
   line = zx::ParseCommandLine(Arguments(argc, argv));
