@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#ifdef ZEICHNIX_FONTCONFIG
-#include <fontconfig/fontconfig.h>
+#if defined(__unix__)
+#include <dlfcn.h>
 #endif
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -80,14 +80,19 @@ int main(int argc, char* argv[]) {
   // an arena of their own each keeps pages the main heap could share.
   mallopt(M_ARENA_MAX, 1);
 #endif
-#ifdef ZEICHNIX_FONTCONFIG
   // Reading the system's font configuration takes as long as Qt takes to
   // reach the display; done on another core meanwhile, Qt's own FcInit
-  // finds it loaded when the window first measures its text.
-  // QApplication sets the user's locale; set here first, it no longer
-  // changes while the thread reads numbers from the configuration.
-  std::setlocale(LC_ALL, "");
-  std::jthread font_configuration([] { FcInit(); });
+  // finds it loaded when the window first measures its text. Found among
+  // Qt's libraries, not linked: a library of its own at the front of the
+  // search order would cost every symbol lookup of the start a test more.
+  std::jthread font_configuration;
+#if defined(__unix__)
+  if (auto* fc_init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit"))) {
+    // QApplication sets the user's locale; set here first, it no longer
+    // changes while the thread reads numbers from the configuration.
+    std::setlocale(LC_ALL, "");
+    font_configuration = std::jthread(fc_init);
+  }
 #endif
   // The settings before the display is sought, so a skipped file is
   // reported even where none is found.
@@ -119,9 +124,7 @@ int main(int argc, char* argv[]) {
         zx::ReadGcodeSettings(settings, &profile);
   options.gcode.chosen = zx::ReadGcodeSettings(settings).profile;
   options.remember_gcode = RememberGcodeChoice;
-#ifdef ZEICHNIX_FONTCONFIG
-  font_configuration.join();
-#endif
+  if (font_configuration.joinable()) font_configuration.join();
   zx::ui::MainWindow window(options);
   window.show();
   return QApplication::exec();
