@@ -80,6 +80,9 @@ int main(int argc, char* argv[]) {
   // an arena of their own each keeps pages the main heap could share.
   mallopt(M_ARENA_MAX, 1);
 #endif
+  // The settings before the display is sought, so a skipped file is
+  // reported even where none is found.
+  const zx::SettingsFiles settings = zx::ReadSettingsFiles(stderr, "zeichnix");
   // Reading the system's font configuration takes as long as Qt takes to
   // reach the display; done on another core meanwhile, Qt's own FcInit
   // finds it loaded when the window first measures its text. Found among
@@ -89,14 +92,13 @@ int main(int argc, char* argv[]) {
 #if defined(__unix__)
   if (auto* fc_init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit"))) {
     // QApplication sets the user's locale; set here first, it no longer
-    // changes while the thread reads numbers from the configuration.
+    // changes while the thread reads numbers from the configuration. Not
+    // before the settings are read: their warnings quote the system's
+    // reasons in English, as zeichnix-run does.
     std::setlocale(LC_ALL, "");
     font_configuration = std::jthread(fc_init);
   }
 #endif
-  // The settings before the display is sought, so a skipped file is
-  // reported even where none is found.
-  const zx::SettingsFiles settings = zx::ReadSettingsFiles(stderr, "zeichnix");
   QApplication app(argc, argv);
   // QApplication has taken out its own options; what is left is ours.
   line = zx::ParseCommandLine(Arguments(argc, argv));
