@@ -11,8 +11,9 @@
 #   version  zeichnix-run --version against a static C program printing a line
 #   loop     an 11 M-line loop program: program lines per CPU second
 #   fill     a whole-sheet flood fill against a 2 MB memcpy (Google Benchmark)
-#   window   the window's start until it is mapped, and its memory then,
-#            against a bare 851 x 601 QWidget (bench/window_watch)
+#   window   the window's start until it is mapped, its memory then and the
+#            CPU time of its start and first paint, against a bare
+#            851 x 601 QWidget (bench/window_watch)
 #
 # RUNS scales the number of runs (default 1; 0.2 for a quick look).
 set -euo pipefail
@@ -107,7 +108,10 @@ print(min(f), s.median(f), min(c), s.median(c))' "$work/fill.json")
       read -r zmin zmed < <(col 2 "$work/zx"); read -r qmin qmed < <(col 2 "$work/qt")
       pair "window memory RSS / bare QWidget" MB 0.001 "$zmin" "$zmed" "$qmin" "$qmed" '<= 1.25'
       read -r zmin zmed < <(col 3 "$work/zx"); read -r qmin qmed < <(col 3 "$work/qt")
-      pair "window memory PSS / bare QWidget" MB 0.001 "$zmin" "$zmed" "$qmin" "$qmed" '<= 1.25' ;;
+      pair "window memory PSS / bare QWidget" MB 0.001 "$zmin" "$zmed" "$qmin" "$qmed" '<= 1.25'
+      # Not a goal of its own: the start's work without the load's noise.
+      read -r zmin zmed < <(col 4 "$work/zx"); read -r qmin qmed < <(col 4 "$work/qt")
+      pair "window CPU time of start and paint / QWidget" ms 1 "$zmin" "$zmed" "$qmin" "$qmed" '-' ;;
     *) echo "peers.sh: no row '$r'" >&2; exit 2 ;;
   esac
 done

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a window program and prints the milliseconds from its start until its
-// first top-level window is mapped, then, after a pause, its memory:
+// first top-level window is mapped, then, after a pause, its memory and the
+// CPU time it took until then (user and system, all its threads):
 //
-//   window_watch SETTLE_MS PROGRAM [ARGS...]   ->  "MAP_MS RSS_KB PSS_KB"
+//   window_watch SETTLE_MS PROGRAM [ARGS...]   ->  "MAP_MS RSS_KB PSS_KB CPU_MS"
+//
+// The CPU time counts the start-up's first paint too; unlike the time to the
+// map it hardly changes with the machine's load.
 //
 // The X server reports the map (MapNotify on the root window), so every
 // program is timed the same way without changing it.
 #include <X11/Xlib.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -78,8 +83,13 @@ int main(int argc, char* argv[]) {
   Memory(pid, &rss, &pss);
   kill(pid, SIGTERM);
   int status = 0;
-  waitpid(pid, &status, 0);
-  std::printf("%.3f %ld %ld\n", mapped - start, rss, pss);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  std::printf("%.3f %ld %ld %.3f\n", mapped - start, rss, pss,
+              ms(usage.ru_utime) + ms(usage.ru_stime));
   XCloseDisplay(display);
   return 0;
 }

@@ -4,9 +4,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
-#include <iostream>
+#include <clocale>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(__unix__)
+#include <dlfcn.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/command_line.h"
 #include "app/licence.h"
@@ -21,16 +30,19 @@ std::vector<std::string> Arguments(int argc, char* argv[]) {
 }
 
 // Help and version, or the usage for a faulty command line; -1 to go on.
+// The window writes with stdio, not the C++ streams: their set-up alone
+// touches some 300 KB of library code at every start.
 int Answer(const zx::CommandLine& line) {
   switch (line.action) {
     case zx::CommandLine::Action::Help:
-      std::cout << zx::kZeichnixUsage;
+      std::fputs(zx::kZeichnixUsage, stdout);
       return 0;
     case zx::CommandLine::Action::Version:
-      std::cout << "zeichnix " ZEICHNIX_VERSION "\n" << zx::kLicenceNotice;
+      std::fputs("zeichnix " ZEICHNIX_VERSION "\n", stdout);
+      std::fputs(zx::kLicenceNotice, stdout);
       return 0;
     case zx::CommandLine::Action::Usage:
-      std::cerr << "zeichnix: " << line.error << '\n' << zx::kZeichnixUsage;
+      std::fprintf(stderr, "zeichnix: %s\n%s", line.error.c_str(), zx::kZeichnixUsage);
       return 2;
     case zx::CommandLine::Action::Start:
       break;
@@ -62,9 +74,31 @@ int main(int argc, char* argv[]) {
   zx::CommandLine line = zx::ParseCommandLine(zx::WithoutQtOptions(Arguments(argc, argv)));
   if (const int status = Answer(line); status >= 0) return status;
 
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+  // One heap for every thread: the window's few helper threads (the
+  // display's reader, the font configuration) seldom allocate at once, and
+  // an arena of their own each keeps pages the main heap could share.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   // The settings before the display is sought, so a skipped file is
   // reported even where none is found.
-  const zx::SettingsFiles settings = zx::ReadSettingsFiles(std::cerr, "zeichnix");
+  const zx::SettingsFiles settings = zx::ReadSettingsFiles(stderr, "zeichnix");
+  // Reading the system's font configuration takes as long as Qt takes to
+  // reach the display; done on another core meanwhile, Qt's own FcInit
+  // finds it loaded when the window first measures its text. Found among
+  // Qt's libraries, not linked: a library of its own at the front of the
+  // search order would cost every symbol lookup of the start a test more.
+  std::jthread font_configuration;
+#if defined(__unix__)
+  if (auto* fc_init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit"))) {
+    // QApplication sets the user's locale; set here first, it no longer
+    // changes while the thread reads numbers from the configuration. Not
+    // before the settings are read: their warnings quote the system's
+    // reasons in English, as zeichnix-run does.
+    std::setlocale(LC_ALL, "");
+    font_configuration = std::jthread(fc_init);
+  }
+#endif
   QApplication app(argc, argv);
   // QApplication has taken out its own options; what is left is ours.
   line = zx::ParseCommandLine(Arguments(argc, argv));
@@ -92,6 +126,7 @@ int main(int argc, char* argv[]) {
         zx::ReadGcodeSettings(settings, &profile);
   options.gcode.chosen = zx::ReadGcodeSettings(settings).profile;
   options.remember_gcode = RememberGcodeChoice;
+  if (font_configuration.joinable()) font_configuration.join();
   zx::ui::MainWindow window(options);
   window.show();
   return QApplication::exec();

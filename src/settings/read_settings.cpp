@@ -108,10 +108,24 @@ GcodeOptions ReadGcodeSettings(const SettingsFiles& files, const GcodeProfile* p
   return o;
 }
 
+namespace {
+
+std::string WarningLine(std::string_view program, const std::string& warning) {
+  return std::string(program) + ": " + warning + '\n';
+}
+
+}  // namespace
+
 SettingsFiles ReadSettingsFiles(std::ostream& warnings, std::string_view program) {
   SettingsFiles files(SettingsSearchPath("Zeichnix", "Zeichnix"));
+  for (const std::string& warning : files.Warnings()) warnings << WarningLine(program, warning);
+  return files;
+}
+
+SettingsFiles ReadSettingsFiles(std::FILE* warnings, std::string_view program) {
+  SettingsFiles files(SettingsSearchPath("Zeichnix", "Zeichnix"));
   for (const std::string& warning : files.Warnings())
-    warnings << program << ": " << warning << '\n';
+    std::fputs(WarningLine(program, warning).c_str(), warnings);
   return files;
 }
 

@@ -5,6 +5,7 @@
 // SettingsSearchPath("Zeichnix", "Zeichnix") (~/.config/Zeichnix/Zeichnix.conf
 // first, then /etc/xdg).
 
+#include <cstdio>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ namespace zx {
 // The settings files of Zeichnix; each file skipped is reported on
 // `warnings` as "<program>: settings file ... skipped: <reason>".
 SettingsFiles ReadSettingsFiles(std::ostream& warnings, std::string_view program);
+// The same lines written with stdio, for a program that uses no C++ streams.
+SettingsFiles ReadSettingsFiles(std::FILE* warnings, std::string_view program);
 
 Settings ReadUserSettings(const SettingsFiles& files);
 

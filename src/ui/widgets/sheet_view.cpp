@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace zx::ui {
 
@@ -14,16 +15,26 @@ SheetView::SheetView(Sheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sh
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+namespace {
+
+// One row from the sheet's colours (red in the lowest byte, the top byte
+// unused) to opaque 0xAARRGGBB. Plain 32-bit lanes that do not overlap, so
+// the compiler converts several pixels per instruction.
+void SheetRowToRgb(const Color* __restrict source, QRgb* __restrict target, int count) {
+  for (int i = 0; i < count; ++i) {
+    const auto v = static_cast<std::uint32_t>(source[i]);
+    target[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+  }
+}
+
+}  // namespace
+
 void SheetView::Convert(const Rect& rect, QImage& to, QPoint at) const {
   const Raster& pixels = sheet_.Pixels();
   for (int y = rect.top; y < rect.bottom; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(to.scanLine(y - rect.top + at.y())) + at.x() - rect.left;
-    const Color* source = pixels.data() + static_cast<std::size_t>(y) * Sheet::kWidth;
-    for (int x = rect.left; x < rect.right; ++x) {
-      const auto v = static_cast<std::uint32_t>(source[x]);
-      line[x] = qRgb(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                     static_cast<int>((v >> 16) & 0xFF));
-    }
+    auto* line = reinterpret_cast<QRgb*>(to.scanLine(y - rect.top + at.y())) + at.x();
+    const Color* source = pixels.data() + static_cast<std::size_t>(y) * Sheet::kWidth + rect.left;
+    SheetRowToRgb(source, line, rect.right - rect.left);
   }
 }
 
