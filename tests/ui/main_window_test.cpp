@@ -323,7 +323,7 @@ TEST_F(WindowTest, AProgramStartedWithStartRunsToItsEndWithItsLinesMarked) {
   EXPECT_TRUE(Get("B_Stop")->isEnabled());
   EXPECT_TRUE(MarkAt(editor, 0).bold);
 
-  const QColor green(0, 128, 0), red(255, 0, 0), black(0, 0, 0);
+  const QColor green(0, 128, 0), black(0, 0, 0);
   clock.Advance(1000);  // the first line runs at the first tick
   EXPECT_EQ(Led("Led_B"), "wh 2" + QString(20, u' '));
   EXPECT_EQ(Led("Led_L"), QString(9, u' ') + "1");

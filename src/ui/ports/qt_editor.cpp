@@ -2,6 +2,7 @@
 #include "ui/ports/qt_editor.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
