@@ -45,11 +45,8 @@ class DisplayTexts {
     // Every line of a run comes here, mostly a short one: its bytes are
     // copied in place, without a call.
     const std::size_t n = text.size();
-    if (n <= kShortLine) {
-      CopyShort(short_text_.data(), text.data(), n);
-    } else {
-      long_text_.assign(text);
-    }
+    if (n > kShortLine) return SetLongRunningLine(text, number);
+    CopyShort(short_text_.data(), text.data(), n);
     running_length_ = n;
     running_number_ = number;
     pending_ |= kRunningBits;
@@ -75,8 +72,11 @@ class DisplayTexts {
   static constexpr std::size_t kShortLine = 64;
   // n <= kShortLine bytes, in pieces of 8 or 4 that may overlap.
   static void CopyShort(char* to, const char* from, std::size_t n) {
-    if (n >= 8) {
-      for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+    if (n > 16) {
+      for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+      std::memcpy(to, from, 8);
       std::memcpy(to + n - 8, from + n - 8, 8);
     } else if (n >= 4) {
       std::memcpy(to, from, 4);
@@ -86,6 +86,12 @@ class DisplayTexts {
       to[n / 2] = from[n / 2];
       to[n - 1] = from[n - 1];
     }
+  }
+  [[gnu::noinline]] void SetLongRunningLine(std::string_view text, std::int32_t number) {
+    long_text_.assign(text);
+    running_length_ = text.size();
+    running_number_ = number;
+    pending_ |= kRunningBits;
   }
   std::string_view RunningText() const {
     return running_length_ <= kShortLine ? std::string_view(short_text_.data(), running_length_)
