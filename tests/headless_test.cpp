@@ -147,5 +147,29 @@ TEST(HeadlessRestart, GivesTheMachineOfAFreshStart) {
   EXPECT_TRUE(used.session.GetSheet().Pixels() == fresh.session.GetSheet().Pixels());
 }
 
+// The running line's displays show each line exactly, whatever the length
+// of the one before: every length around the pieces the panel copies in,
+// each after a longer and a shorter line than itself.
+TEST(HeadlessDisplays, ShowEachRunningLineWhateverCameBefore) {
+  MemoryPanel panel;
+  // No two lines alike at any place, so a byte left over shows.
+  std::int32_t number = 0;
+  auto line = [&number](std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+      text += static_cast<char>('!' + (i + static_cast<std::size_t>(number) * 7) % 90);
+    return text;
+  };
+  for (std::size_t length = 0; length <= 140; ++length) {
+    for (const std::size_t before : {std::size_t{150}, length / 2, length + 1}) {
+      panel.ShowRunningLine(line(before), ++number);
+      const std::string text = line(length);
+      panel.ShowRunningLine(text, ++number);
+      EXPECT_EQ(panel.Text(Display::Led_B), RunningLineText(text)) << length << " after " << before;
+      EXPECT_EQ(panel.Text(Display::Led_L), RunningLineNumber(number));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zx

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -127,6 +128,35 @@ TEST_F(MachineTest, HighSpeedMovesLandWhereSineAndCosinePutThem) {
       machine.MoveForward(37);
       ASSERT_EQ(machine.State().X, 400 + std::sin(radians) * 37.0) << heading;
       ASSERT_EQ(machine.State().Y, 300 - std::cos(radians) * 37.0) << heading;
+    }
+  }
+}
+
+// Every whole heading from 0 to 360 takes its sine and cosine from the table
+// of whole degrees, every other one from elsewhere: moves at all of them,
+// at their neighbours and at -0 (which SetHeading never leaves, but the
+// state may hold), land on the library's very bits.
+TEST_F(MachineTest, HighSpeedMovesAtWholeAndOtherHeadingsLandOnTheLibrarysBits) {
+  machine.SetSpeed(0);
+  std::vector<double> headings = {-0.0, -1.0, 361.0, 720.0, 1e7, -90.0, 0.25, 359.75};
+  for (int d = 0; d <= 360; ++d) {
+    headings.push_back(d);
+    headings.push_back(std::nextafter(static_cast<double>(d), 400.0));
+    headings.push_back(std::nextafter(static_cast<double>(d), -1.0));
+  }
+  auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const double heading : headings) {
+      // From x = -0, where only a sine of -0 leaves the sign.
+      machine.State().X = -0.0;
+      machine.State().Y = 300;
+      machine.State().Heading = heading;
+      const double radians = heading / 180 * std::numbers::pi;
+      machine.MoveForward(0.75);
+      ASSERT_TRUE(same(machine.State().X, -0.0 + std::sin(radians) * 0.75)) << heading;
+      ASSERT_TRUE(same(machine.State().Y, 300 - std::cos(radians) * 0.75)) << heading;
     }
   }
 }

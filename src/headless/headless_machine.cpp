@@ -13,18 +13,22 @@ std::int64_t LimitFrom(std::int64_t now, std::int64_t ms) {
   return ms > most - now ? most : now + ms;
 }
 
+void TickSession(void* session, TimerId id) {
+  static_cast<Session*>(session)->OnTimer(id);
+}
+
 }  // namespace
 
 HeadlessMachine::HeadlessMachine(Settings settings)
     : session(panel, editor, clock, std::move(settings)) {
-  clock.SetTickHandler([this](TimerId id) { session.OnTimer(id); });
+  clock.SetTickHandler(&TickSession, &session);
 }
 
 void HeadlessMachine::Restart() {
   panel = MemoryPanel();
   editor = MemoryEditor();
   clock = VirtualClock();
-  clock.SetTickHandler([this](TimerId id) { session.OnTimer(id); });
+  clock.SetTickHandler(&TickSession, &session);
   session.Restart();
 }
 
@@ -78,10 +82,16 @@ void HeadlessMachine::TypeInEditor(std::string_view text) {
   session.TextEdited(line, column, removed, CountBreaks(text));
 }
 
-bool HeadlessMachine::FireUntil(std::int64_t limit_ms, const std::function<bool()>& done) {
+template <class Done>
+bool HeadlessMachine::FireUntil(std::int64_t limit_ms, Done done) {
   const std::int64_t limit = LimitFrom(clock.Now(), limit_ms);
+  if (!interrupt) {
+    while (!done())
+      if (!clock.FireNext(limit)) return false;
+    return true;
+  }
   while (!done()) {
-    if (interrupt && interrupt()) return false;
+    if (interrupt()) return false;
     if (!clock.FireNext(limit)) return false;
   }
   return true;

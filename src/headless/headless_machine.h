@@ -58,7 +58,8 @@ class HeadlessMachine {
   std::function<bool()> interrupt;
 
  private:
-  bool FireUntil(std::int64_t limit_ms, const std::function<bool()>& done);
+  template <class Done>
+  bool FireUntil(std::int64_t limit_ms, Done done);
 };
 
 }  // namespace zx

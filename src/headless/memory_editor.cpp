@@ -68,6 +68,7 @@ void MemoryEditor::TakeText(std::string&& text) {
   version_ = NewVersion();
   mixed_.clear();
   free_mixed_.clear();
+  mixed_lines_ = 0;
   Rebuild();
   selection_start_ = selection_end_ = 0;
 }
@@ -155,6 +156,7 @@ void MemoryEditor::Release(std::uint32_t tag) {
   if (!(tag & kMixed)) return;
   mixed_[tag & ~kMixed] = {};
   free_mixed_.push_back(tag & ~kMixed);
+  --mixed_lines_;
 }
 
 std::uint32_t MemoryEditor::TagFor(Runs runs, std::uint32_t length, std::uint32_t old_tag) {
@@ -180,9 +182,11 @@ std::uint32_t MemoryEditor::TagFor(Runs runs, std::uint32_t length, std::uint32_
     const std::uint32_t slot = free_mixed_.back();
     free_mixed_.pop_back();
     mixed_[slot] = std::move(merged);
+    ++mixed_lines_;
     return slot | kMixed;
   }
   mixed_.push_back(std::move(merged));
+  ++mixed_lines_;
   return static_cast<std::uint32_t>(mixed_.size() - 1) | kMixed;
 }
 
@@ -223,7 +227,25 @@ void MemoryEditor::ReplaceLine(int index, const std::string& text) {
 
 ProgramEditor::Span MemoryEditor::TakeRunningLine(int index, std::size_t indent,
                                                   std::string_view text) {
-  if (index >= 0 && index < line_count_ && !AnyMixed()) {
+  // A line taken before, unchanged since, and to be written back as it stands.
+  if (static_cast<unsigned>(index) < static_cast<unsigned>(line_count_) && !AnyMixed() &&
+      !known_starts_.empty()) {
+    const KnownStart& known = known_starts_[static_cast<std::size_t>(index) % kKept];
+    const std::int64_t end = known.start + known.length;
+    if (known.version == version_ && known.line == index && known.length == indent + text.size() &&
+        known.spaces >= indent && end <= std::numeric_limits<int>::max()) {
+      selection_start_ = static_cast<int>(known.start);
+      selection_end_ = static_cast<int>(end);
+      running_line_ = index;
+      return {selection_start_, static_cast<int>(known.length)};
+    }
+  }
+  return TakeLineAnew(index, indent, text);
+}
+
+ProgramEditor::Span MemoryEditor::TakeLineAnew(int index, std::size_t indent,
+                                               std::string_view text) {
+  if (static_cast<unsigned>(index) < static_cast<unsigned>(line_count_) && !AnyMixed()) {
     // A line run again is mostly written back as it stands: then only the
     // selection changes, and the line's start is known from the last time.
     if (known_starts_.empty()) known_starts_.resize(kKept);
@@ -257,6 +279,20 @@ ProgramEditor::Span MemoryEditor::TakeRunningLine(int index, std::size_t indent,
 }
 
 void MemoryEditor::MarkRanLine(bool bold, Color color) {
+  // The running line marked as it was the last time, waiting still.
+  if (running_line_ >= 0 && selection_start_ != selection_end_ && !AnyMixed() &&
+      mark_id_ != kMixed && mark_format_.bold == bold && mark_format_.color == color &&
+      !pending_.empty()) {
+    PendingMark& mark = pending_[static_cast<std::size_t>(running_line_) % kKept];
+    if (mark.line == running_line_) {
+      mark.format = mark_id_;
+      return;
+    }
+  }
+  MarkLineAnew(bold, color);
+}
+
+void MemoryEditor::MarkLineAnew(bool bold, Color color) {
   if (running_line_ >= 0 && selection_start_ != selection_end_ && !AnyMixed()) {
     // The whole of one line in one format ends in exactly this one; it is
     // given when anything asks for formats or changes them.

@@ -141,6 +141,9 @@ class MemoryEditor : public ProgramEditor {
     std::uint32_t spaces = 0;  // blanks (' ') at its beginning
     std::int64_t start = 0;
   };
+  // TakeRunningLine and MarkRanLine past their quick cases.
+  [[gnu::noinline]] Span TakeLineAnew(int index, std::size_t indent, std::string_view text);
+  [[gnu::noinline]] void MarkLineAnew(bool bold, Color color);
   // Gives the waiting marks their lines.
   void FlushMarks() {
     if (pending_count_ > 0) ApplyMarks();
@@ -148,7 +151,8 @@ class MemoryEditor : public ProgramEditor {
   void ApplyMarks();
   void ApplyMark(PendingMark& mark);
   // Whether some line's characters differ in format.
-  bool AnyMixed() const { return mixed_.size() > free_mixed_.size(); }
+  bool AnyMixed() const { return mixed_lines_ != 0; }
+  std::size_t mixed_lines_ = 0;       // the slots of mixed_ in use
   std::vector<PendingMark> pending_;  // by line, direct-mapped
   std::size_t pending_count_ = 0;
   std::vector<KnownStart> known_starts_;  // by line, direct-mapped

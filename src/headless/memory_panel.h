@@ -26,7 +26,7 @@ class DisplayTexts {
   const std::string& operator[](Display display) const {
     const unsigned bit = Bit(display);
     if (pending_ & bit) {
-      texts_[Index(display)] = display == Display::Led_B   ? RunningLineText(running_text_)
+      texts_[Index(display)] = display == Display::Led_B   ? RunningLineText(RunningText())
                                : display == Display::Led_L ? RunningLineNumber(running_number_)
                                                            : StatusText(display, status_);
       pending_ &= ~bit;
@@ -42,11 +42,12 @@ class DisplayTexts {
     pending_ |= kStatusBits;
   }
   void SetRunningLine(std::string_view text, std::int32_t number) {
-    // Mostly a line as long as the last one: its bytes over the old ones.
-    if (running_text_.size() == text.size() && !text.empty())
-      std::memcpy(running_text_.data(), text.data(), text.size());
-    else
-      running_text_.assign(text);
+    // Every line of a run comes here, mostly a short one: its bytes are
+    // copied in place, without a call.
+    const std::size_t n = text.size();
+    if (n > kShortLine) return SetLongRunningLine(text, number);
+    CopyShort(short_text_.data(), text.data(), n);
+    running_length_ = n;
     running_number_ = number;
     pending_ |= kRunningBits;
   }
@@ -68,10 +69,42 @@ class DisplayTexts {
   static constexpr unsigned kRunningBits =
       1u << static_cast<unsigned>(Display::Led_B) | 1u << static_cast<unsigned>(Display::Led_L);
 
+  static constexpr std::size_t kShortLine = 64;
+  // n <= kShortLine bytes, in pieces of 8 or 4 that may overlap.
+  static void CopyShort(char* to, const char* from, std::size_t n) {
+    if (n > 16) {
+      for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
+  [[gnu::noinline]] void SetLongRunningLine(std::string_view text, std::int32_t number) {
+    long_text_.assign(text);
+    running_length_ = text.size();
+    running_number_ = number;
+    pending_ |= kRunningBits;
+  }
+  std::string_view RunningText() const {
+    return running_length_ <= kShortLine ? std::string_view(short_text_.data(), running_length_)
+                                         : std::string_view(long_text_);
+  }
+
   mutable std::array<std::string, kDisplayCount> texts_;
   mutable unsigned pending_ = 0;  // the displays whose text is still to be made
   StatusValues status_;
-  std::string running_text_;
+  // The running line: its bytes here when short, else in long_text_.
+  std::array<char, kShortLine> short_text_{};
+  std::size_t running_length_ = 0;
+  std::string long_text_;
   std::int32_t running_number_ = 0;
 };
 

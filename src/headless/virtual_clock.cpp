@@ -11,45 +11,31 @@ VirtualClock::VirtualClock() {
   At(TimerId::Timer4).interval = 100;
 }
 
-void VirtualClock::Schedule(Timer& timer, std::int64_t due) {
-  timer.due = due;
-  timer.order = next_order_++;
-}
-
 void VirtualClock::Start(TimerId id) {
   Timer& timer = At(id);
-  timer.active = true;
+  active_ |= Bit(id);
   Schedule(timer, now_ + timer.interval);
-}
-
-void VirtualClock::Stop(TimerId id) {
-  At(id).active = false;
 }
 
 void VirtualClock::SetInterval(TimerId id, int ms) {
   Timer& timer = At(id);
   timer.interval = ms < 1 ? 1 : ms;
-  if (timer.active) Schedule(timer, now_ + timer.interval);
+  if (Active(id)) Schedule(timer, now_ + timer.interval);
 }
 
-bool VirtualClock::FireNext(std::int64_t limit) {
+bool VirtualClock::FireEarliest(std::int64_t limit) {
   Timer* next = nullptr;
   std::size_t next_index = 0;
   for (std::size_t i = 0; i < timers_.size(); ++i) {
     Timer& timer = timers_[i];
-    if (!timer.active || timer.due > limit) continue;
+    if (!(active_ & (1u << i)) || timer.due > limit) continue;
     if (!next || timer.due < next->due || (timer.due == next->due && timer.order < next->order)) {
       next = &timer;
       next_index = i;
     }
   }
-  if (!next) {
-    if (limit > now_) now_ = limit;
-    return false;
-  }
-  now_ = next->due;
-  Schedule(*next, next->due + next->interval);
-  if (on_tick_) on_tick_(static_cast<TimerId>(next_index));
+  if (!next) return PassTo(limit);
+  Fire(*next, next_index);
   return true;
 }
 

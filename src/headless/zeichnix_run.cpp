@@ -394,7 +394,8 @@ int Main(int argc, char** argv) {
   ToolPath path;
   if (!options.svg.empty() || !options.gcode.empty()) m.session.machine().RecordPath(&path);
   m.panel.record_limit = kRecordLimit;
-  m.interrupt = [&deadline] { return deadline.Passed(); };
+  // Asked before every tick, so only where there is a bound to ask about.
+  if (deadline.Bounded()) m.interrupt = [&deadline] { return deadline.Passed(); };
   m.session.SetGermanUi(!options.english);
   if (options.line_at) m.session.KeepStrokeMap();
   m.session.SetHints(true);

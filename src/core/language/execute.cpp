@@ -109,18 +109,6 @@ Session::DecodedLine& Session::Decode(std::string_view line_text) {
   return *line;
 }
 
-namespace {
-constexpr std::size_t kDecodedAtSlots = 1024;
-}  // namespace
-
-Session::DecodedLine* Session::KnownProgramLine(int index, std::uint64_t version) {
-  if (decoded_at_.empty() || index < 0 || version == 0) return nullptr;
-  const DecodedAt& at = decoded_at_[static_cast<std::size_t>(index) % kDecodedAtSlots];
-  if (at.index != index || at.version != version || at.line->generation != at.generation)
-    return nullptr;
-  return at.line;
-}
-
 Session::DecodedLine& Session::DecodeProgramLine(int index) {
   const std::uint64_t version = editor_.TextVersion();
   if (version == 0) return Decode(editor_.LineView(index, line_buffer_));

@@ -4,7 +4,6 @@
 
 #include "core/machine/machine.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -133,17 +132,6 @@ void Machine::SetHeading(double heading) {
     while (heading < 0) heading += 360;
   }
   state_.Heading = heading + 0.0;  // never -0
-}
-
-SineCosine Machine::HeadingSineCosine() const {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(state_.Heading);
-  KnownSineCosine& slot = sine_cosine_[(bits * 0x9E3779B97F4A7C15u) >> 59];
-  if (!slot.known || slot.heading_bits != bits) {
-    // The same argument to the same functions: the very values computed each time before.
-    const double heading = Radians(state_.Heading);
-    slot = {true, bits, {std::sin(heading), std::cos(heading)}};
-  }
-  return slot.value;
 }
 
 void Machine::CheckSheetBounds() {

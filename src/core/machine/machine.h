@@ -114,6 +114,8 @@ class Machine {
   Color BackgroundColor() const { return sheet_.BrushColor(); }
 
  private:
+  // HeadingSineCosine for a heading that is no whole degree of 0..360.
+  SineCosine OtherHeadingSineCosine() const;
   void BeginMotion();
   void EndMotion();
   void FinishStraightMove();

@@ -42,30 +42,63 @@ int ArcStepsPerTick(std::int32_t radius_x, std::int32_t radius_y) {
   return static_cast<int>(RoundHalfEven(60 / r)) + 1;  // r >= 0.5: at most 121
 }
 
+// Arcs step through the same whole degrees circle after circle, and moves
+// mostly go at whole headings, so the values are remembered. Each is kept
+// bitwise inverted: a fresh table's zeros read as all ones, a NaN no sine or
+// cosine of a degree gives, so as unknown. Threads that meet store the same bits.
+constexpr std::int32_t kFirstDegree = -1024, kDegreeCount = 2048;
+std::atomic<std::uint64_t> known_degrees[kDegreeCount][2];
+
+SineCosine ComputeSinCos(double degrees) {
+  const double a = Radians(degrees);
+  return {std::sin(a), std::cos(a)};
+}
+
+[[gnu::noinline]] SineCosine LearnDegree(std::int32_t degrees) {
+  const SineCosine v = ComputeSinCos(degrees);
+  const std::int64_t i = std::int64_t{degrees} - kFirstDegree;
+  if (i >= 0 && i < kDegreeCount) {
+    known_degrees[i][0].store(~std::bit_cast<std::uint64_t>(v.sin), std::memory_order_relaxed);
+    known_degrees[i][1].store(~std::bit_cast<std::uint64_t>(v.cos), std::memory_order_relaxed);
+  }
+  return v;
+}
+
+inline SineCosine KnownDegree(std::int32_t degrees) {
+  const std::int64_t i = std::int64_t{degrees} - kFirstDegree;
+  if (i < 0 || i >= kDegreeCount) return LearnDegree(degrees);
+  const std::uint64_t s = ~known_degrees[i][0].load(std::memory_order_relaxed);
+  const std::uint64_t c = ~known_degrees[i][1].load(std::memory_order_relaxed);
+  if (s == ~std::uint64_t{0} || c == ~std::uint64_t{0}) return LearnDegree(degrees);
+  return {std::bit_cast<double>(s), std::bit_cast<double>(c)};
+}
+
 }  // namespace
 
 SineCosine SinCosOfDegrees(std::int32_t degrees) {
-  const auto compute = [](std::int32_t d) {
-    const double a = Radians(d);
-    return SineCosine{std::sin(a), std::cos(a)};
-  };
-  // Arcs step through the same whole degrees circle after circle, so the
-  // values are remembered. Each is kept bitwise inverted: a fresh table's
-  // zeros read as all ones, a NaN no sine or cosine of a degree gives, so
-  // as unknown. Threads that meet store the same bits.
-  constexpr std::int32_t kFirst = -1024, kCount = 2048;
-  static std::atomic<std::uint64_t> known[kCount][2];
-  const std::int64_t i = std::int64_t{degrees} - kFirst;
-  if (i < 0 || i >= kCount) return compute(degrees);
-  std::atomic<std::uint64_t>* slot = known[i];
-  const std::uint64_t s = ~slot[0].load(std::memory_order_relaxed);
-  const std::uint64_t c = ~slot[1].load(std::memory_order_relaxed);
-  if (s != ~std::uint64_t{0} && c != ~std::uint64_t{0})
-    return {std::bit_cast<double>(s), std::bit_cast<double>(c)};
-  const SineCosine v = compute(degrees);
-  slot[0].store(~std::bit_cast<std::uint64_t>(v.sin), std::memory_order_relaxed);
-  slot[1].store(~std::bit_cast<std::uint64_t>(v.cos), std::memory_order_relaxed);
-  return v;
+  return KnownDegree(degrees);
+}
+
+SineCosine Machine::HeadingSineCosine() const {
+  // A whole degree from 0 to 360 is the table's: as bits, 0 <= heading <= 360
+  // leaves out -0 (whose sine is -0) and NaN.
+  const double heading = state_.Heading;
+  if (std::bit_cast<std::uint64_t>(heading) <= std::bit_cast<std::uint64_t>(360.0)) {
+    const auto degrees = static_cast<std::int32_t>(heading);
+    if (degrees == heading) return KnownDegree(degrees);
+  }
+  return OtherHeadingSineCosine();
+}
+
+SineCosine Machine::OtherHeadingSineCosine() const {
+  const double heading = state_.Heading;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(heading);
+  KnownSineCosine& slot = sine_cosine_[(bits * 0x9E3779B97F4A7C15u) >> 59];
+  if (!slot.known || slot.heading_bits != bits) {
+    // The same argument to the same functions: the very values computed each time before.
+    slot = {true, bits, ComputeSinCos(heading)};
+  }
+  return slot.value;
 }
 
 void Machine::RecordStraightMove() {

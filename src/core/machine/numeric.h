@@ -40,6 +40,10 @@ inline std::int32_t RoundToInt32(double v) {
 inline constexpr std::int64_t kPixelLimit = std::int64_t{1} << 52;
 
 inline std::int64_t RoundToPixel(double v) {
+  // Below 2^52 (NaN is not) the rounding as in RoundHalfEven, never beyond the limit.
+  constexpr double kTwo52 = 4503599627370496.0;
+  const double a = std::fabs(v);
+  if (a < kTwo52) return static_cast<std::int64_t>(std::copysign((a + kTwo52) - kTwo52, v));
   if (std::isnan(v)) return 0;
   double r = RoundHalfEven(v);
   if (r <= -static_cast<double>(kPixelLimit)) return -kPixelLimit;

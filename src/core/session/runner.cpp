@@ -74,7 +74,7 @@ void Session::RunNextLine() {
   const std::uint64_t version = editor_.TextVersion();
   DecodedLine* known = KnownProgramLine(index, version);
   const std::string_view text =
-      known ? std::string_view(known->text).substr(known->lead, known->trimmed)
+      known ? std::string_view(known->text.data() + known->lead, known->trimmed)
             : Trim(position_.CurrentLine > editor_.LineCount()
                        ? std::string_view()
                        : editor_.LineView(index, line_buffer_));

@@ -288,7 +288,13 @@ class Session : private MachineEvents {
   // changed since it was decoded last.
   DecodedLine& DecodeProgramLine(int index);
   // The same, or null when the line is to be read (again).
-  DecodedLine* KnownProgramLine(int index, std::uint64_t version);
+  DecodedLine* KnownProgramLine(int index, std::uint64_t version) {
+    if (decoded_at_.empty() || index < 0 || version == 0) return nullptr;
+    const DecodedAt& at = decoded_at_[static_cast<std::size_t>(index) % kDecodedAtSlots];
+    if (at.index != index || at.version != version || at.line->generation != at.generation)
+      return nullptr;
+    return at.line;
+  }
   void ExecuteDecoded(DecodedLine& line);
   // Arg1 to Arg4 of the line from its argument texts and the variables.
   void ConvertArguments(DecodedLine& line);
@@ -387,6 +393,7 @@ class Session : private MachineEvents {
     DecodedLine* line = nullptr;
     std::uint64_t generation = 0;
   };
+  static constexpr std::size_t kDecodedAtSlots = 1024;
   std::vector<DecodedAt> decoded_at_;  // by line index, direct-mapped
   std::string line_buffer_;
 };
