@@ -11,6 +11,17 @@
 namespace zx {
 namespace {
 
+// Encodes the sheet once per iteration and reports the file's size.
+void TimeEncoding(benchmark::State& state, const Sheet& sheet) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string png = EncodePng(sheet);
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+
 // Argument: how many concentric circles of width 3 are drawn (0: a blank sheet).
 void BM_EncodePng(benchmark::State& state) {
   Sheet sheet;
@@ -29,13 +40,7 @@ void BM_EncodePng(benchmark::State& state) {
         sheet.LineTo(p);
     }
   }
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string png = EncodePng(sheet);
-    bytes = png.size();
-    benchmark::DoNotOptimize(png.data());
-  }
-  state.counters["png_bytes"] = static_cast<double>(bytes);
+  TimeEncoding(state, sheet);
 }
 BENCHMARK(BM_EncodePng)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -49,13 +54,7 @@ void BM_EncodePngAlternating(benchmark::State& state) {
     sheet.MoveTo({k + 1, -1});
     sheet.LineTo({k - Sheet::kHeight - 1, Sheet::kHeight + 1});
   }
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string png = EncodePng(sheet);
-    bytes = png.size();
-    benchmark::DoNotOptimize(png.data());
-  }
-  state.counters["png_bytes"] = static_cast<double>(bytes);
+  TimeEncoding(state, sheet);
 }
 BENCHMARK(BM_EncodePngAlternating)->Unit(benchmark::kMillisecond);
 

@@ -231,16 +231,24 @@ ProgramEditor::Span MemoryEditor::TakeRunningLine(int index, std::size_t indent,
   if (static_cast<unsigned>(index) < static_cast<unsigned>(line_count_) && !AnyMixed() &&
       !known_starts_.empty()) {
     const KnownStart& known = known_starts_[static_cast<std::size_t>(index) % kKept];
-    const std::int64_t end = known.start + known.length;
-    if (known.version == version_ && known.line == index && known.length == indent + text.size() &&
-        known.spaces >= indent && end <= std::numeric_limits<int>::max()) {
-      selection_start_ = static_cast<int>(known.start);
-      selection_end_ = static_cast<int>(end);
-      running_line_ = index;
-      return {selection_start_, static_cast<int>(known.length)};
-    }
+    if (known.version == version_ && known.line == index && SelectAsItStands(known, indent, text))
+      return {selection_start_, SelectionLength()};
   }
   return TakeLineAnew(index, indent, text);
+}
+
+bool MemoryEditor::SelectAsItStands(const KnownStart& known, std::size_t indent,
+                                    std::string_view text) {
+  // `text` is the line trimmed: the line is `indent` blanks and `text`
+  // when it is that long and begins with that many blanks.
+  const std::int64_t end = known.start + known.length;
+  if (known.length != indent + text.size() || known.spaces < indent ||
+      end > std::numeric_limits<int>::max())
+    return false;
+  selection_start_ = static_cast<int>(known.start);
+  selection_end_ = static_cast<int>(end);
+  running_line_ = known.line;
+  return true;
 }
 
 ProgramEditor::Span MemoryEditor::TakeLineAnew(int index, std::size_t indent,
@@ -257,16 +265,7 @@ ProgramEditor::Span MemoryEditor::TakeLineAnew(int index, std::size_t indent,
           text_.View(static_cast<std::size_t>(spot.start), spot.entry.length, scratch_);
       while (known.spaces < line.size() && line[known.spaces] == ' ') ++known.spaces;
     }
-    // `text` is the line trimmed: the line is `indent` blanks and `text`
-    // when it is that long and begins with that many blanks.
-    const std::int64_t end = known.start + known.length;
-    if (known.length == indent + text.size() && known.spaces >= indent &&
-        end <= std::numeric_limits<int>::max()) {
-      selection_start_ = static_cast<int>(known.start);
-      selection_end_ = static_cast<int>(end);
-      running_line_ = index;
-      return {selection_start_, static_cast<int>(known.length)};
-    }
+    if (SelectAsItStands(known, indent, text)) return {selection_start_, SelectionLength()};
   }
   // Written back as any editor does it (the port copies `text` first, as it
   // may lie in the text that the replacement changes).

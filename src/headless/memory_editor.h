@@ -144,6 +144,8 @@ class MemoryEditor : public ProgramEditor {
   // TakeRunningLine and MarkRanLine past their quick cases.
   [[gnu::noinline]] Span TakeLineAnew(int index, std::size_t indent, std::string_view text);
   [[gnu::noinline]] void MarkLineAnew(bool bold, Color color);
+  // Selects the known line when it is `indent` blanks and `text` as it stands.
+  bool SelectAsItStands(const KnownStart& known, std::size_t indent, std::string_view text);
   // Gives the waiting marks their lines.
   void FlushMarks() {
     if (pending_count_ > 0) ApplyMarks();

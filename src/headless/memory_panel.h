@@ -70,7 +70,7 @@ class DisplayTexts {
       1u << static_cast<unsigned>(Display::Led_B) | 1u << static_cast<unsigned>(Display::Led_L);
 
   static constexpr std::size_t kShortLine = 64;
-  // n <= kShortLine bytes, in pieces of 8 or 4 that may overlap.
+  // n <= kShortLine bytes, in pieces of 16, 8 or 4 that may overlap.
   static void CopyShort(char* to, const char* from, std::size_t n) {
     if (n > 16) {
       for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);

@@ -111,14 +111,14 @@ Session::DecodedLine& Session::Decode(std::string_view line_text) {
 
 Session::DecodedLine& Session::DecodeProgramLine(int index) {
   const std::uint64_t version = editor_.TextVersion();
-  if (version == 0) return Decode(editor_.LineView(index, line_buffer_));
-  if (decoded_at_.empty()) decoded_at_.resize(kDecodedAtSlots);
-  DecodedAt& at = decoded_at_[static_cast<std::size_t>(index) % kDecodedAtSlots];
-  if (at.version == version && at.index == index && at.line->generation == at.generation)
-    return *at.line;
+  if (DecodedLine* known = KnownProgramLine(index, version)) return *known;
   DecodedLine& line = Decode(editor_.LineView(index, line_buffer_));
   // A longer line keeps no text of its own to be read again.
-  if (&line != &decoded_long_) at = {version, index, &line, line.generation};
+  if (version != 0 && index >= 0 && &line != &decoded_long_) {
+    if (decoded_at_.empty()) decoded_at_.resize(kDecodedAtSlots);
+    decoded_at_[static_cast<std::size_t>(index) % kDecodedAtSlots] = {version, index, &line,
+                                                                      line.generation};
+  }
   return line;
 }
 
