@@ -124,15 +124,41 @@ class ProgramEditor {
     for (int i = 0; i < index; ++i) start += static_cast<long long>(Line(i).size()) + 2;
     return start > 2147483647 ? 2147483647 : static_cast<int>(start);
   }
-  // The program clock takes line `index` to run: it is written back as
-  // `text`, which is the line as it stands trimmed (and may lie in the
-  // editor's own storage), after `indent` blanks and selected up to the caret. Answers the
-  // selection's start and length. Editors may do it in one step.
+  // The program clock takes line `index` to run: the editor takes the
+  // focus, and the line is written back as `text`, which is the line as it
+  // stands trimmed (and may lie in the editor's own storage), after `indent`
+  // blanks and selected up to the caret. Answers the selection's start and
+  // length. Editors may do it in one step.
   struct Span {
     int start = 0;
     int length = 0;
   };
   virtual Span TakeRunningLine(int index, std::size_t indent, std::string_view text) {
+    Focus();
+    return WriteRunningLine(index, indent, text);
+  }
+  // The selection of the line run last gets the marks of how it ran.
+  virtual void MarkRanLine(bool bold, Color color) {
+    SetSelectionBold(bold);
+    SetSelectionColor(color);
+  }
+  // A number that changes whenever the text does, so that what was read
+  // from a line may be kept while it stays; 0 where the editor does not know.
+  // Read before every program line, so it is a field, not a call.
+  std::uint64_t TextVersion() const { return text_version_; }
+  // The first line from the top that contains `text`, read as it stands now,
+  // or -1. Editors that know which lines hold "+ " answer the search for a
+  // procedure's label from those lines alone.
+  virtual int FindLine(std::string_view text) const {
+    std::string buffer;
+    for (int i = 0, count = LineCount(); i < count; ++i)
+      if (LineView(i, buffer).find(text) != std::string_view::npos) return i;
+    return -1;
+  }
+
+ protected:
+  // TakeRunningLine's writing back and selecting, as any editor can do it.
+  Span WriteRunningLine(int index, std::size_t indent, std::string_view text) {
     std::string line(indent, ' ');
     line.append(text);
     ReplaceLine(index, line);
@@ -143,23 +169,11 @@ class ProgramEditor {
     Select(start, length);
     return {start, length};
   }
-  // The selection of the line run last gets the marks of how it ran.
-  virtual void MarkRanLine(bool bold, Color color) {
-    SetSelectionBold(bold);
-    SetSelectionColor(color);
-  }
-  // A number that changes whenever the text does, so that what was read
-  // from a line may be kept while it stays; 0 where the editor does not know.
-  virtual std::uint64_t TextVersion() const { return 0; }
-  // The first line from the top that contains `text`, read as it stands now,
-  // or -1. Editors that know which lines hold "+ " answer the search for a
-  // procedure's label from those lines alone.
-  virtual int FindLine(std::string_view text) const {
-    std::string buffer;
-    for (int i = 0, count = LineCount(); i < count; ++i)
-      if (LineView(i, buffer).find(text) != std::string_view::npos) return i;
-    return -1;
-  }
+  // Editors that know when their text changes give each text a new number.
+  void SetTextVersion(std::uint64_t version) { text_version_ = version; }
+
+ private:
+  std::uint64_t text_version_ = 0;
 };
 
 // Ticks arrive as calls of the session's OnTimer. As with a

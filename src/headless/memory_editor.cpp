@@ -51,7 +51,8 @@ int ClampToInt(std::int64_t value) {
 
 }  // namespace
 
-MemoryEditor::MemoryEditor() : version_(NewVersion()) {
+MemoryEditor::MemoryEditor() {
+  SetTextVersion(NewVersion());
   palette_.push_back(typing_format_);
   Rebuild();
 }
@@ -65,7 +66,7 @@ void MemoryEditor::TakeText(std::string&& text) {
   running_line_ = -1;
   if (!IsNormalized(text)) text = Normalized(text);
   text_.Assign(std::move(text));
-  version_ = NewVersion();
+  SetTextVersion(NewVersion());
   mixed_.clear();
   free_mixed_.clear();
   mixed_lines_ = 0;
@@ -214,7 +215,7 @@ void MemoryEditor::ReplaceLine(int index, const std::string& text) {
     return;
   }
   text_.Replace(start, old.length, text);
-  version_ = NewVersion();
+  SetTextVersion(NewVersion());
   const std::uint32_t id = FormatId(format);
   Release(old.tag);
   const LineIndex::Entry entry{static_cast<std::uint32_t>(text.size()), MayHoldLabel(text), id};
@@ -227,11 +228,13 @@ void MemoryEditor::ReplaceLine(int index, const std::string& text) {
 
 ProgramEditor::Span MemoryEditor::TakeRunningLine(int index, std::size_t indent,
                                                   std::string_view text) {
+  ++focus_count;
   // A line taken before, unchanged since, and to be written back as it stands.
   if (static_cast<unsigned>(index) < static_cast<unsigned>(line_count_) && !AnyMixed() &&
       !known_starts_.empty()) {
     const KnownStart& known = known_starts_[static_cast<std::size_t>(index) % kKept];
-    if (known.version == version_ && known.line == index && SelectAsItStands(known, indent, text))
+    if (known.version == TextVersion() && known.line == index &&
+        SelectAsItStands(known, indent, text))
       return {selection_start_, SelectionLength()};
   }
   return TakeLineAnew(index, indent, text);
@@ -258,9 +261,9 @@ ProgramEditor::Span MemoryEditor::TakeLineAnew(int index, std::size_t indent,
     // selection changes, and the line's start is known from the last time.
     if (known_starts_.empty()) known_starts_.resize(kKept);
     KnownStart& known = known_starts_[static_cast<std::size_t>(index) % kKept];
-    if (known.version != version_ || known.line != index) {
+    if (known.version != TextVersion() || known.line != index) {
       const Spot& spot = SpotOf(index);
-      known = {version_, index, spot.entry.length, 0, spot.start};
+      known = {TextVersion(), index, spot.entry.length, 0, spot.start};
       const std::string_view line =
           text_.View(static_cast<std::size_t>(spot.start), spot.entry.length, scratch_);
       while (known.spaces < line.size() && line[known.spaces] == ' ') ++known.spaces;
@@ -269,7 +272,7 @@ ProgramEditor::Span MemoryEditor::TakeLineAnew(int index, std::size_t indent,
   }
   // Written back as any editor does it (the port copies `text` first, as it
   // may lie in the text that the replacement changes).
-  const Span span = ProgramEditor::TakeRunningLine(index, indent, text);
+  const Span span = WriteRunningLine(index, indent, text);
   const Spot& spot = SpotAt(selection_start_);
   if (index >= 0 && index < line_count_ && spot.line == index && selection_start_ == spot.start &&
       selection_end_ == spot.start + spot.entry.length)
@@ -495,7 +498,7 @@ void MemoryEditor::Splice(std::int64_t start, std::int64_t end, std::string_view
   lines_.ForRange(a.line, b.line + 1,
                   [&](int, const LineIndex::Entry&, std::uint32_t& tag) { Release(tag); });
   text_.Replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), inserted);
-  version_ = NewVersion();
+  SetTextVersion(NewVersion());
 
   const std::uint32_t typed = FormatId(typing_format_);
   std::vector<LineIndex::Entry> entries;

@@ -47,7 +47,6 @@ class MemoryEditor : public ProgramEditor {
   int FindLine(std::string_view text) const override;
   Span TakeRunningLine(int index, std::size_t indent, std::string_view text) override;
   void MarkRanLine(bool bold, Color color) override;
-  std::uint64_t TextVersion() const override { return version_; }
 
   int SelectionStart() const { return selection_start_; }
   int SelectionLength() const { return selection_end_ - selection_start_; }
@@ -124,7 +123,6 @@ class MemoryEditor : public ProgramEditor {
   // The palette index of the format MarkRanLine gave last.
   CharFormat mark_format_;
   std::uint32_t mark_id_ = kMixed;
-  std::uint64_t version_;  // new with every change of the text
 
   // A run marks line after line, mostly the same lines again and again. The
   // marks wait here, one per line, until anything reads or changes formats

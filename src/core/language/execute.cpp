@@ -78,9 +78,12 @@ Session::DecodedLine& Session::Decode(std::string_view line_text) {
   line->generation = ++decodes_;
   ParsedLine& p = line->parsed;
   SplitLine(line_text, p);
-  line->command = FindCommand(p.CommandWord);
-  line->fits = line->command && line->command->shape.Fits(p);
+  const Command* command = FindCommand(p.CommandWord);
+  line->handler = command ? command->handler : nullptr;
   line->comment = IsCommentWord(p.CommandWord);
+  // No command begins like a comment, so a line is at most one of them.
+  line->recognized = command || line->comment;
+  line->unfit = command && !command->shape.Fits(p);
   line->may_hint = MayHint(p);
   const std::string* texts[] = {&p.ArgText1, &p.ArgText2, &p.ArgText3, &p.ArgText4};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -153,39 +156,10 @@ void Session::ExecuteLine(std::string_view line_text) {
   ExecuteDecoded(Decode(line_text));
 }
 
-void Session::ExecuteDecoded(DecodedLine& line) {
-  status_ = {};
-  const std::int32_t line_number = position_.CurrentLine;
-  ++lines_run_;
-  machine_.SetSourceLine(direct_mode_ ? 0 : line_number);
-
-  if (!line.constant) ConvertArguments(line);
-  const ParsedLine& p = line.parsed;
-
-  if (line.command) {
-    status_.Recognized = true;
-    if (!line.fits) status_.Faulty = true;
-    // A motion done at once refreshes the displays with the rest of the line, below.
-    in_handler_ = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{in_handler_};
-    line.command->handler(*this, p);
-  }
-  if (line.comment) {
-    status_.Recognized = true;
-    status_.IsComment = true;
-  }
-
-  UpdateStatusDisplay();
-  if (status_.Faulty || !status_.Recognized) {
-    ReportFaultyLine(line_number, p);
-  } else if (hints_ && line.may_hint) {
-    if (std::optional<LineNote> hint = HintFor(p, german_ui_)) {
-      hint->line = line_number;
-      panel_.ExplainLine(*hint);
-    }
+void Session::HintAt(std::int32_t line_number, const ParsedLine& line) {
+  if (std::optional<LineNote> hint = HintFor(line, german_ui_)) {
+    hint->line = line_number;
+    panel_.ExplainLine(*hint);
   }
 }
 

@@ -134,11 +134,6 @@ void Machine::SetHeading(double heading) {
   state_.Heading = heading + 0.0;  // never -0
 }
 
-void Machine::CheckSheetBounds() {
-  events_.SheetBoundsChecked(state_.X < -0.5 || state_.X > 850.5 || state_.Y < -0.5 ||
-                             state_.Y > 600.5);
-}
-
 void Machine::DrawDot() {
   if (!state_.ToolOn) return;
   // From just above and left of the point, so a whole-numbered position
@@ -167,12 +162,6 @@ void Machine::StopStepping() {
     }
     motion_entry_ = -1;
   }
-}
-
-void Machine::BeginMotion() {
-  events_.MotionBegan();
-  motion_.OriginX = state_.X;
-  motion_.OriginY = state_.Y;
 }
 
 void Machine::EndMotion() {

@@ -52,6 +52,16 @@ class MachineEvents {
   // A move or arc begins (BeginMotion) and ends (EndMotion).
   virtual void MotionBegan() = 0;
   virtual void MotionEnded() = 0;
+  // A move or arc done at once, at high speed: it began, the tool ended
+  // `outside` the sheet or not, a straight move told its new pose, and it
+  // ended. One call for the calls above, which a stepped motion makes step
+  // by step; a run at high speed makes millions.
+  virtual void MotionDoneAtOnce(bool outside, bool straight) {
+    MotionBegan();
+    SheetBoundsChecked(outside);
+    if (straight) PoseChanged();
+    MotionEnded();
+  }
 };
 
 class Machine {
@@ -77,7 +87,10 @@ class Machine {
   void SetHeading(double heading);
   void TurnLeft(double angle) { SetHeading(state_.Heading - angle); }
   void TurnRight(double angle) { SetHeading(state_.Heading + angle); }
-  void CheckSheetBounds();
+  void CheckSheetBounds() { events_.SheetBoundsChecked(OutsideSheet()); }
+  bool OutsideSheet() const {
+    return state_.X < -0.5 || state_.X > 850.5 || state_.Y < -0.5 || state_.Y > 600.5;
+  }
   // A round dot at the tool when it is on and wide; nothing when it is thin.
   void DrawDot();
 
@@ -116,14 +129,19 @@ class Machine {
  private:
   // HeadingSineCosine for a heading that is no whole degree of 0..360.
   SineCosine OtherHeadingSineCosine() const;
-  void BeginMotion();
   void EndMotion();
+  // Where a motion begins; a stepped one tells its owner too.
+  void BeginMotion(bool stepped) {
+    if (stepped) events_.MotionBegan();
+    motion_.OriginX = state_.X;
+    motion_.OriginY = state_.Y;
+  }
   void FinishStraightMove();
   void FinishArc();
   // (X, Y) := the arc point at ArcAngle.
   void SetArcPoint();
   // One degree of the arc; true when it reached the target. Animated steps
-  // also turn the heading and refresh the displays.
+  // also check the sheet's bounds, turn the heading and refresh the displays.
   bool ArcStep(bool animated);
 
   // The entry of a recorded motion, or none.

@@ -135,7 +135,7 @@ void Machine::RecordArc() {
 
 void Machine::MoveForward(double distance) {
   if (distance == 0) return;
-  BeginMotion();
+  BeginMotion(!state_.HighSpeed);
   sheet_.MoveTo(PixelOf(state_.X, state_.Y));
   motion_.StepIndex = 0;
   motion_.MoveLength = distance;
@@ -152,7 +152,7 @@ void Machine::MoveToPoint(double x, double y) {
   const double dy = y - state_.Y;
   motion_.MoveLength = std::sqrt(dx * dx + dy * dy);
   if (RoundHalfEven(motion_.MoveLength) == 0) return;
-  BeginMotion();
+  BeginMotion(!state_.HighSpeed);
   sheet_.MoveTo(PixelOf(state_.X, state_.Y));
   motion_.StepIndex = 0;
   // The quotient can pass 1 by a rounding error when dy is tiny against dx.
@@ -190,10 +190,9 @@ void Machine::FinishStraightMove() {
   const SineCosine heading = HeadingSineCosine();
   state_.X = motion_.OriginX + heading.sin * motion_.MoveLength;
   state_.Y = motion_.OriginY - heading.cos * motion_.MoveLength;
-  CheckSheetBounds();
-  events_.PoseChanged();
   if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));
-  EndMotion();
+  motion_entry_ = -1;
+  events_.MotionDoneAtOnce(OutsideSheet(), true);
 }
 
 void Machine::SetArcPoint() {
@@ -204,7 +203,7 @@ void Machine::SetArcPoint() {
 
 void Machine::StartArc(std::int32_t radius_x, std::int32_t radius_y, std::int32_t start,
                        std::int32_t target) {
-  BeginMotion();
+  BeginMotion(!state_.HighSpeed);
   motion_.ArcAngle = start;
   motion_.ArcTarget = target;
   motion_.RadiusX = radius_x;
@@ -226,8 +225,8 @@ bool Machine::ArcStep(bool animated) {
   if (angle < std::numeric_limits<std::int32_t>::min()) angle += 360;
   motion_.ArcAngle = static_cast<std::int32_t>(angle);
   SetArcPoint();
-  CheckSheetBounds();
   if (animated) {
+    CheckSheetBounds();
     SetHeading(state_.RotationSense * 90.0 + motion_.ArcAngle);
     events_.PoseChanged();
   }
@@ -250,8 +249,11 @@ void Machine::FinishArc() {
   // The end test is met within one turn, since RotationSense is +1 or -1.
   for (int i = 0; i < 360 && !ArcStep(false); ++i) {
   }
+  // Only where the arc ends counts: nothing shows the steps between.
+  const bool outside = OutsideSheet();
   SetHeading(state_.RotationSense * 90.0 + motion_.ArcTarget);
-  EndMotion();
+  motion_entry_ = -1;
+  events_.MotionDoneAtOnce(outside, false);
 }
 
 }  // namespace zx

@@ -83,7 +83,6 @@ void Session::RunNextLine() {
     return;
   }
   panel_.ShowRunningLine(text, position_.CurrentLine);
-  editor_.Focus();
 
   const std::size_t indent =
       static_cast<std::size_t>(2 * loop_stack_.Depth() * position_.IndentEnabled);

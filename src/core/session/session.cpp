@@ -78,6 +78,14 @@ void Session::MotionBegan() {
   ready_ = false;
 }
 
+void Session::MotionDoneAtOnce(bool outside, bool straight) {
+  // What the single calls do, in their order, without the calls.
+  panel_.SetEntryEnabled(false);
+  SheetBoundsChecked(outside);
+  if (straight) PoseChanged();
+  MotionEnded();
+}
+
 void Session::MotionEnded() {
   // Direct mode takes the next line once the motion is done.
   if (direct_mode_) {

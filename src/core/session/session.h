@@ -113,7 +113,7 @@ struct WatchSnapshot {
 };
 inline constexpr const char* kApplicationTitle = "Zeichnix 1.0";
 
-class Session : private MachineEvents {
+class Session final : private MachineEvents {
  public:
   Session(Panel& panel, ProgramEditor& editor, Timers& timers, Settings settings = {});
 
@@ -157,7 +157,11 @@ class Session : private MachineEvents {
   void ResetMachine();
   // The program clock's interval: 10 ms times `value`, 1 to 2000.
   void SetCycleTime(std::int32_t value);
-  void UpdateStatusDisplay();
+  void UpdateStatusDisplay() {
+    const MachineState& s = machine_.State();
+    panel_.ShowStatus({s.X, s.Y, s.Heading, s.RotationSense, s.ToolOn, s.HighSpeed,
+                       professional_mode_, german_ui_});
+  }
   Machine& machine() { return machine_; }
   const Machine& machine() const { return machine_; }
   // Set while no move, arc or wait holds the machine; the program clock
@@ -272,14 +276,15 @@ class Session : private MachineEvents {
     enum class Argument : std::uint8_t { kNumber, kVariable, kNoSuchVariable, kNotANumber };
     bool used = false;
     bool constant = false;                // numbers only: the arguments are set once, here
-    bool fits = false;                    // the command's number of arguments
     std::uint32_t lead = 0, trimmed = 0;  // where the text is, trimmed (short lines)
     std::uint64_t generation = 0;         // changes whenever the slot is decoded anew
     std::string text;
     ParsedLine parsed;
-    const Command* command = nullptr;
+    CommandHandler handler = nullptr;  // the command's, or null
     bool comment = false;
-    bool may_hint = false;  // the text alone may earn a hint
+    bool recognized = false;  // a command or a comment
+    bool unfit = false;       // a command given the wrong number of arguments
+    bool may_hint = false;    // the text alone may earn a hint
     std::array<Argument, 4> kinds{};
     std::array<std::int32_t, 4> values{};  // the number, or the variable's number
   };
@@ -295,7 +300,33 @@ class Session : private MachineEvents {
       return nullptr;
     return at.line;
   }
-  void ExecuteDecoded(DecodedLine& line);
+  // Inline: every program line comes here, and mostly runs clean.
+  void ExecuteDecoded(DecodedLine& line) {
+    const std::int32_t line_number = position_.CurrentLine;
+    status_ = {};
+    ++lines_run_;
+    machine_.SetSourceLine(direct_mode_ ? 0 : line_number);
+    if (!line.constant) ConvertArguments(line);
+    status_.Recognized = line.recognized;
+    status_.IsComment = line.comment;
+    if (line.unfit) status_.Faulty = true;
+    if (line.handler) {
+      // A motion done at once refreshes the displays with the rest of the line, below.
+      in_handler_ = true;
+      struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+      } done{in_handler_};
+      line.handler(*this, line.parsed);
+    }
+    UpdateStatusDisplay();
+    if (status_.Faulty || !status_.Recognized)
+      ReportFaultyLine(line_number, line.parsed);
+    else if (hints_ && line.may_hint)
+      HintAt(line_number, line.parsed);
+  }
+  // A hint for a line that ran clean, where one applies.
+  void HintAt(std::int32_t line_number, const ParsedLine& line);
   // Arg1 to Arg4 of the line from its argument texts and the variables.
   void ConvertArguments(DecodedLine& line);
   std::int32_t ConvertArgument(const DecodedLine& line, std::size_t i, const std::string& text);
@@ -340,6 +371,7 @@ class Session : private MachineEvents {
   void PoseChanged() override;
   void MotionBegan() override;
   void MotionEnded() override;
+  void MotionDoneAtOnce(bool outside, bool straight) override;
 
   // The keyword lists of "eng" and "deu", which the reset sets.
   void LoadKeywordLists();

@@ -65,10 +65,4 @@ void Panel::ShowStatus(const StatusValues& values) {
     SetDisplayText(display, StatusText(display, values));
 }
 
-void Session::UpdateStatusDisplay() {
-  const MachineState& s = machine_.State();
-  panel_.ShowStatus({s.X, s.Y, s.Heading, s.RotationSense, s.ToolOn, s.HighSpeed,
-                     professional_mode_, german_ui_});
-}
-
 }  // namespace zx
