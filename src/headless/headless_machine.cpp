@@ -3,6 +3,8 @@
 
 #include <limits>
 
+#include "core/session/program_clock.h"
+
 namespace zx {
 
 namespace {
@@ -14,7 +16,12 @@ std::int64_t LimitFrom(std::int64_t now, std::int64_t ms) {
 }
 
 void TickSession(void* session, TimerId id) {
-  static_cast<Session*>(session)->OnTimer(id);
+  // The program clock with this face's own panel and editor (the session's
+  // ports), so its lines reach them without a virtual call.
+  if (id == TimerId::ProgramClock)
+    static_cast<Session*>(session)->TickProgramClock<MemoryPanel, MemoryEditor>();
+  else
+    static_cast<Session*>(session)->OnTimer(id);
 }
 
 }  // namespace

@@ -226,34 +226,6 @@ void MemoryEditor::ReplaceLine(int index, const std::string& text) {
   if (index == lines_.Size() - 1) CountLines();
 }
 
-ProgramEditor::Span MemoryEditor::TakeRunningLine(int index, std::size_t indent,
-                                                  std::string_view text) {
-  ++focus_count;
-  // A line taken before, unchanged since, and to be written back as it stands.
-  if (static_cast<unsigned>(index) < static_cast<unsigned>(line_count_) && !AnyMixed() &&
-      !known_starts_.empty()) {
-    const KnownStart& known = known_starts_[static_cast<std::size_t>(index) % kKept];
-    if (known.version == TextVersion() && known.line == index &&
-        SelectAsItStands(known, indent, text))
-      return {selection_start_, SelectionLength()};
-  }
-  return TakeLineAnew(index, indent, text);
-}
-
-bool MemoryEditor::SelectAsItStands(const KnownStart& known, std::size_t indent,
-                                    std::string_view text) {
-  // `text` is the line trimmed: the line is `indent` blanks and `text`
-  // when it is that long and begins with that many blanks.
-  const std::int64_t end = known.start + known.length;
-  if (known.length != indent + text.size() || known.spaces < indent ||
-      end > std::numeric_limits<int>::max())
-    return false;
-  selection_start_ = static_cast<int>(known.start);
-  selection_end_ = static_cast<int>(end);
-  running_line_ = known.line;
-  return true;
-}
-
 ProgramEditor::Span MemoryEditor::TakeLineAnew(int index, std::size_t indent,
                                                std::string_view text) {
   if (static_cast<unsigned>(index) < static_cast<unsigned>(line_count_) && !AnyMixed()) {
@@ -278,20 +250,6 @@ ProgramEditor::Span MemoryEditor::TakeLineAnew(int index, std::size_t indent,
       selection_end_ == spot.start + spot.entry.length)
     running_line_ = index;
   return span;
-}
-
-void MemoryEditor::MarkRanLine(bool bold, Color color) {
-  // The running line marked as it was the last time, waiting still.
-  if (running_line_ >= 0 && selection_start_ != selection_end_ && !AnyMixed() &&
-      mark_id_ != kMixed && mark_format_.bold == bold && mark_format_.color == color &&
-      !pending_.empty()) {
-    PendingMark& mark = pending_[static_cast<std::size_t>(running_line_) % kKept];
-    if (mark.line == running_line_) {
-      mark.format = mark_id_;
-      return;
-    }
-  }
-  MarkLineAnew(bold, color);
 }
 
 void MemoryEditor::MarkLineAnew(bool bold, Color color) {

@@ -6,6 +6,7 @@
 // characters differ).
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ struct CharFormat {
   friend bool operator==(const CharFormat&, const CharFormat&) = default;
 };
 
-class MemoryEditor : public ProgramEditor {
+class MemoryEditor final : public ProgramEditor {
  public:
   MemoryEditor();
 
@@ -45,8 +46,32 @@ class MemoryEditor : public ProgramEditor {
   void Focus() override { ++focus_count; }
   int LineStart(int index) const override;
   int FindLine(std::string_view text) const override;
-  Span TakeRunningLine(int index, std::size_t indent, std::string_view text) override;
-  void MarkRanLine(bool bold, Color color) override;
+  // Both inline: a run takes and marks every line, mostly as the last time.
+  Span TakeRunningLine(int index, std::size_t indent, std::string_view text) override {
+    ++focus_count;
+    // A line taken before, unchanged since, and to be written back as it stands.
+    if (static_cast<unsigned>(index) < static_cast<unsigned>(line_count_) && !AnyMixed() &&
+        !known_starts_.empty()) {
+      const KnownStart& known = known_starts_[static_cast<std::size_t>(index) % kKept];
+      if (known.version == TextVersion() && known.line == index &&
+          SelectAsItStands(known, indent, text))
+        return {selection_start_, SelectionLength()};
+    }
+    return TakeLineAnew(index, indent, text);
+  }
+  void MarkRanLine(bool bold, Color color) override {
+    // The running line marked as it was the last time, waiting still.
+    if (running_line_ >= 0 && selection_start_ != selection_end_ && !AnyMixed() &&
+        mark_id_ != kMixed && mark_format_.bold == bold && mark_format_.color == color &&
+        !pending_.empty()) {
+      PendingMark& mark = pending_[static_cast<std::size_t>(running_line_) % kKept];
+      if (mark.line == running_line_) {
+        mark.format = mark_id_;
+        return;
+      }
+    }
+    MarkLineAnew(bold, color);
+  }
 
   int SelectionStart() const { return selection_start_; }
   int SelectionLength() const { return selection_end_ - selection_start_; }
@@ -143,7 +168,18 @@ class MemoryEditor : public ProgramEditor {
   [[gnu::noinline]] Span TakeLineAnew(int index, std::size_t indent, std::string_view text);
   [[gnu::noinline]] void MarkLineAnew(bool bold, Color color);
   // Selects the known line when it is `indent` blanks and `text` as it stands.
-  bool SelectAsItStands(const KnownStart& known, std::size_t indent, std::string_view text);
+  bool SelectAsItStands(const KnownStart& known, std::size_t indent, std::string_view text) {
+    // `text` is the line trimmed: the line is `indent` blanks and `text`
+    // when it is that long and begins with that many blanks.
+    const std::int64_t end = known.start + known.length;
+    if (known.length != indent + text.size() || known.spaces < indent ||
+        end > std::numeric_limits<int>::max())
+      return false;
+    selection_start_ = static_cast<int>(known.start);
+    selection_end_ = static_cast<int>(end);
+    running_line_ = known.line;
+    return true;
+  }
   // Gives the waiting marks their lines.
   void FlushMarks() {
     if (pending_count_ > 0) ApplyMarks();

@@ -113,7 +113,7 @@ struct MessageBox {
   bool error_report = false;  // the general error report rather than a plain message
 };
 
-class MemoryPanel : public Panel {
+class MemoryPanel final : public Panel {
  public:
   void SetDisplayText(Display display, std::string_view text) override {
     displays.Set(display, text);

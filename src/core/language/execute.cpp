@@ -46,6 +46,10 @@ std::string ConversionMessage(std::string_view text) {
 ConversionError::ConversionError(std::string_view text)
     : std::runtime_error(ConversionMessage(text)) {}
 
+void Session::ReportConversionError(const ConversionError& error) {
+  panel_.ShowErrorReport(std::string(error.what()) + ".");
+}
+
 namespace {
 
 // A quick hash of a short text.

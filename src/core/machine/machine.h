@@ -113,10 +113,6 @@ class Machine {
   // The program line (0 in direct mode) that the next drawing commands come from.
   void SetSourceLine(std::int32_t line) { source_line_ = line; }
 
-  // sin and cos of the heading in radians, as std::sin and std::cos give
-  // them; kept for the few headings a drawing mostly turns between.
-  SineCosine HeadingSineCosine() const;
-
   const MachineState& State() const { return state_; }
   MachineState& State() { return state_; }
   const Motion& CurrentMotion() const { return motion_; }
@@ -127,6 +123,10 @@ class Machine {
   Color BackgroundColor() const { return sheet_.BrushColor(); }
 
  private:
+  // sin and cos of the heading in radians, as std::sin and std::cos give
+  // them; kept for the few headings a drawing mostly turns between. Inline
+  // where moves are made (motion.cpp).
+  [[gnu::always_inline]] inline SineCosine HeadingSineCosine() const;
   // HeadingSineCosine for a heading that is no whole degree of 0..360.
   SineCosine OtherHeadingSineCosine() const;
   void EndMotion();

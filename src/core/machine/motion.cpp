@@ -5,6 +5,7 @@
 #include "core/machine/motion.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -73,6 +74,18 @@ inline SineCosine KnownDegree(std::int32_t degrees) {
   return {std::bit_cast<double>(s), std::bit_cast<double>(c)};
 }
 
+// The whole headings, 0 to 360 degrees, made together at the first move:
+// most moves go at one of them, and then read it without a test.
+const std::array<SineCosine, 361>& WholeHeadings() {
+  static const std::array<SineCosine, 361> table = [] {
+    std::array<SineCosine, 361> values;
+    for (std::int32_t degrees = 0; degrees <= 360; ++degrees)
+      values[static_cast<std::size_t>(degrees)] = ComputeSinCos(degrees);
+    return values;
+  }();
+  return table;
+}
+
 }  // namespace
 
 SineCosine SinCosOfDegrees(std::int32_t degrees) {
@@ -85,7 +98,7 @@ SineCosine Machine::HeadingSineCosine() const {
   const double heading = state_.Heading;
   if (std::bit_cast<std::uint64_t>(heading) <= std::bit_cast<std::uint64_t>(360.0)) {
     const auto degrees = static_cast<std::int32_t>(heading);
-    if (degrees == heading) return KnownDegree(degrees);
+    if (degrees == heading) return WholeHeadings()[static_cast<std::size_t>(degrees)];
   }
   return OtherHeadingSineCosine();
 }

@@ -4,26 +4,28 @@
 #include <string>
 
 #include "core/language/reasons.h"
-#include "core/session/session.h"
+#include "core/session/program_clock.h"
 
 namespace zx {
 
 namespace {
 
 constexpr Color kBlack = 0;
-constexpr Color kGreen = 128 * 256;  // (0, 128, 0)
 constexpr int kWholeText = 10'000'000;
 
 }  // namespace
 
 void Session::OnTimer(TimerId id) {
+  if (id == TimerId::ProgramClock) {
+    TickProgramClock<Panel, ProgramEditor>();
+    return;
+  }
   Guarded([&] {
     switch (id) {
       case TimerId::StraightMoveStep:
         machine_.StepStraightMove();
         break;
       case TimerId::ProgramClock:
-        ProgramClockTick();
         break;
       case TimerId::ArcStep:
         machine_.StepArc();
@@ -55,52 +57,6 @@ void Session::B_StartClick() {
   editor_.SetSelectionBold(true);
   panel_.ClearErrors();
   timers_.Start(TimerId::ProgramClock);
-}
-
-void Session::ProgramClockTick() {
-  if (!ready_) return;
-  if (run_ == RunState::kRunning && PauseBeforeNextLine()) {
-    EnterPause();
-    return;
-  }
-  RunNextLine();
-}
-
-void Session::RunNextLine() {
-  position_.CurrentLine =
-      position_.CurrentLine == INT32_MAX ? INT32_MAX : position_.CurrentLine + 1;
-  const int index = position_.CurrentLine - 1;
-  // A line decoded before, whose text has not changed since, is not read again.
-  const std::uint64_t version = editor_.TextVersion();
-  DecodedLine* known = KnownProgramLine(index, version);
-  const std::string_view text =
-      known ? std::string_view(known->text.data() + known->lead, known->trimmed)
-            : Trim(position_.CurrentLine > editor_.LineCount()
-                       ? std::string_view()
-                       : editor_.LineView(index, line_buffer_));
-  if (text.empty()) {
-    EndProgram();
-    return;
-  }
-  panel_.ShowRunningLine(text, position_.CurrentLine);
-
-  const std::size_t indent =
-      static_cast<std::size_t>(2 * loop_stack_.Depth() * position_.IndentEnabled);
-  const ProgramEditor::Span selected = editor_.TakeRunningLine(index, indent, text);
-  position_.LineOffset = selected.start + selected.length + 2;
-
-  machine_.GetSheet().SetPaintingLine(position_.CurrentLine);
-  in_line_ = true;
-  try {
-    // Read again only when taking it changed the text (its indent).
-    ExecuteDecoded(known && editor_.TextVersion() == version ? *known : DecodeProgramLine(index));
-  } catch (...) {
-    // The conversion error ends the tick, but the line has run: a step stops after it.
-    LineDone();
-    throw;
-  }
-  editor_.MarkRanLine(status_.IsComment, status_.Faulty || !status_.Recognized ? kRed : kGreen);
-  LineDone();
 }
 
 void Session::EndProgram() {

@@ -157,10 +157,12 @@ class Session final : private MachineEvents {
   void ResetMachine();
   // The program clock's interval: 10 ms times `value`, 1 to 2000.
   void SetCycleTime(std::int32_t value);
+  // FacePanel: the panel's own type, where the caller knows it (program_clock.h).
+  template <class FacePanel = Panel>
   void UpdateStatusDisplay() {
     const MachineState& s = machine_.State();
-    panel_.ShowStatus({s.X, s.Y, s.Heading, s.RotationSense, s.ToolOn, s.HighSpeed,
-                       professional_mode_, german_ui_});
+    static_cast<FacePanel&>(panel_).ShowStatus({s.X, s.Y, s.Heading, s.RotationSense, s.ToolOn,
+                                                s.HighSpeed, professional_mode_, german_ui_});
   }
   Machine& machine() { return machine_; }
   const Machine& machine() const { return machine_; }
@@ -169,8 +171,13 @@ class Session final : private MachineEvents {
   bool Ready() const { return ready_; }
 
   // --- Program runner
-  // The program clock's tick (Timer2Timer): the next line, once the machine is ready.
-  void ProgramClockTick();
+  // The program clock's tick (Timer2Timer): the next line, once the machine
+  // is ready. OnTimer(ProgramClock) runs it as TickProgramClock<Panel,
+  // ProgramEditor>(); a face whose panel and editor are of final types
+  // FacePanel and FaceEditor may run it with those (program_clock.h), so that
+  // the millions of lines of a run reach them without a virtual call.
+  template <class FacePanel, class FaceEditor>
+  void TickProgramClock();
   // The wait's countdown (Timer4Timer), every 100 ms.
   void CountDownWait();
   void HaltProgram(const std::string& message);
@@ -269,6 +276,8 @@ class Session final : private MachineEvents {
 
   template <class F>
   void Guarded(F&& handler);
+  // The general error report of a conversion error.
+  void ReportConversionError(const ConversionError& error);
   // A line decoded once: split and lowered, its command and what its
   // argument texts stand for, so that a line run again, as in a loop, is
   // not split and converted again.
@@ -301,6 +310,7 @@ class Session final : private MachineEvents {
     return at.line;
   }
   // Inline: every program line comes here, and mostly runs clean.
+  template <class FacePanel = Panel>
   void ExecuteDecoded(DecodedLine& line) {
     const std::int32_t line_number = position_.CurrentLine;
     status_ = {};
@@ -319,7 +329,7 @@ class Session final : private MachineEvents {
       } done{in_handler_};
       line.handler(*this, line.parsed);
     }
-    UpdateStatusDisplay();
+    UpdateStatusDisplay<FacePanel>();
     if (status_.Faulty || !status_.Recognized)
       ReportFaultyLine(line_number, line.parsed);
     else if (hints_ && line.may_hint)
@@ -335,7 +345,8 @@ class Session final : private MachineEvents {
   void BeginRun();
   // Runs the next program line, as a tick of the program clock does once the
   // machine is ready (steps 2 to 11 of Timer2Timer).
-  void RunNextLine();
+  template <class FacePanel = Panel, class FaceEditor = ProgramEditor>
+  [[gnu::always_inline]] inline void RunNextLine();
   // Whether the clock stops before the next line rather than run it. The
   // tests that a plain run needs are inline: they stand in every tick.
   bool PauseBeforeNextLine() const {
@@ -435,7 +446,7 @@ void Session::Guarded(F&& handler) {
   try {
     handler();
   } catch (const ConversionError& error) {
-    panel_.ShowErrorReport(std::string(error.what()) + ".");
+    ReportConversionError(error);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/session/session.h"
+#include "core/session/program_clock.h"
 
 namespace zx {
 
@@ -114,7 +114,7 @@ void Session::Step() {
   // busy (a countdown left from an earlier run) lets the clock run it.
   pass_breakpoint_ = true;
   lines_until_pause_ = 1;
-  if (ready_) Guarded([&] { ProgramClockTick(); });
+  if (ready_) TickProgramClock<Panel, ProgramEditor>();
 }
 
 void Session::PauseAfter(std::int64_t lines) {
