@@ -231,7 +231,6 @@ ProgramEditor::Span MemoryEditor::TakeLineAnew(int index, std::size_t indent,
   if (static_cast<unsigned>(index) < static_cast<unsigned>(line_count_) && !AnyMixed()) {
     // A line run again is mostly written back as it stands: then only the
     // selection changes, and the line's start is known from the last time.
-    if (known_starts_.empty()) known_starts_.resize(kKept);
     KnownStart& known = known_starts_[static_cast<std::size_t>(index) % kKept];
     if (known.version != TextVersion() || known.line != index) {
       const Spot& spot = SpotOf(index);
@@ -239,8 +238,11 @@ ProgramEditor::Span MemoryEditor::TakeLineAnew(int index, std::size_t indent,
       const std::string_view line =
           text_.View(static_cast<std::size_t>(spot.start), spot.entry.length, scratch_);
       while (known.spaces < line.size() && line[known.spaces] == ' ') ++known.spaces;
+      // Only a line that ends within int's range is known: its selection fits.
+      if (spot.start + spot.entry.length > std::numeric_limits<int>::max()) known.version = 0;
     }
-    if (SelectAsItStands(known, indent, text)) return {selection_start_, SelectionLength()};
+    if (known.version == TextVersion() && SelectAsItStands(known, indent, text))
+      return {selection_start_, SelectionLength()};
   }
   // Written back as any editor does it (the port copies `text` first, as it
   // may lie in the text that the replacement changes).
@@ -261,7 +263,6 @@ void MemoryEditor::MarkLineAnew(bool bold, Color color) {
       mark_format_ = format;
       mark_id_ = FormatId(format);
     }
-    if (pending_.empty()) pending_.resize(kKept);
     PendingMark& mark = pending_[static_cast<std::size_t>(running_line_) % kKept];
     if (mark.line != running_line_) {
       if (mark.line >= 0) ApplyMark(mark);

@@ -6,7 +6,6 @@
 // characters differ).
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,9 +48,9 @@ class MemoryEditor final : public ProgramEditor {
   // Both inline: a run takes and marks every line, mostly as the last time.
   Span TakeRunningLine(int index, std::size_t indent, std::string_view text) override {
     ++focus_count;
-    // A line taken before, unchanged since, and to be written back as it stands.
-    if (static_cast<unsigned>(index) < static_cast<unsigned>(line_count_) && !AnyMixed() &&
-        !known_starts_.empty()) {
+    // A line taken before, unchanged since (so still a line of the text),
+    // and to be written back as it stands.
+    if (!AnyMixed()) {
       const KnownStart& known = known_starts_[static_cast<std::size_t>(index) % kKept];
       if (known.version == TextVersion() && known.line == index &&
           SelectAsItStands(known, indent, text))
@@ -62,8 +61,7 @@ class MemoryEditor final : public ProgramEditor {
   void MarkRanLine(bool bold, Color color) override {
     // The running line marked as it was the last time, waiting still.
     if (running_line_ >= 0 && selection_start_ != selection_end_ && !AnyMixed() &&
-        mark_id_ != kMixed && mark_format_.bold == bold && mark_format_.color == color &&
-        !pending_.empty()) {
+        mark_id_ != kMixed && mark_format_.bold == bold && mark_format_.color == color) {
       PendingMark& mark = pending_[static_cast<std::size_t>(running_line_) % kKept];
       if (mark.line == running_line_) {
         mark.format = mark_id_;
@@ -170,13 +168,11 @@ class MemoryEditor final : public ProgramEditor {
   // Selects the known line when it is `indent` blanks and `text` as it stands.
   bool SelectAsItStands(const KnownStart& known, std::size_t indent, std::string_view text) {
     // `text` is the line trimmed: the line is `indent` blanks and `text`
-    // when it is that long and begins with that many blanks.
-    const std::int64_t end = known.start + known.length;
-    if (known.length != indent + text.size() || known.spaces < indent ||
-        end > std::numeric_limits<int>::max())
-      return false;
+    // when it is that long and begins with that many blanks. A line known
+    // ends within int's range.
+    if (known.length != indent + text.size() || known.spaces < indent) return false;
     selection_start_ = static_cast<int>(known.start);
-    selection_end_ = static_cast<int>(end);
+    selection_end_ = static_cast<int>(known.start + known.length);
     running_line_ = known.line;
     return true;
   }
@@ -188,10 +184,10 @@ class MemoryEditor final : public ProgramEditor {
   void ApplyMark(PendingMark& mark);
   // Whether some line's characters differ in format.
   bool AnyMixed() const { return mixed_lines_ != 0; }
-  std::size_t mixed_lines_ = 0;       // the slots of mixed_ in use
-  std::vector<PendingMark> pending_;  // by line, direct-mapped
+  std::size_t mixed_lines_ = 0;  // the slots of mixed_ in use
+  std::vector<PendingMark> pending_ = std::vector<PendingMark>(kKept);  // by line, direct-mapped
   std::size_t pending_count_ = 0;
-  std::vector<KnownStart> known_starts_;  // by line, direct-mapped
+  std::vector<KnownStart> known_starts_ = std::vector<KnownStart>(kKept);  // the same
   int running_line_ = -1;  // the line TakeRunningLine selected, while it stays selected
   mutable std::string scratch_;
 };

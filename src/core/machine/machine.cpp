@@ -120,7 +120,7 @@ void Machine::SetSpeed(std::int32_t value) {
   state_.HighSpeed = false;
 }
 
-void Machine::SetHeading(double heading) {
+void Machine::SetOtherHeading(double heading) {
   // Far-off and non-finite angles are folded with fmod instead of looping;
   // ordinary angles get exactly the repeated subtraction's result.
   if (!std::isfinite(heading)) heading = 0;

@@ -84,7 +84,14 @@ class Machine {
   void FillArea(std::int32_t x, std::int32_t y);
   // The step interval in ms, or high speed for 0.
   void SetSpeed(std::int32_t value);
-  void SetHeading(double heading);
+  void SetHeading(double heading) {
+    // Most turns stay within 0..360 (NaN does not): those are kept as they are.
+    if (heading >= 0 && heading <= 360) {
+      state_.Heading = heading + 0.0;  // never -0
+      return;
+    }
+    SetOtherHeading(heading);
+  }
   void TurnLeft(double angle) { SetHeading(state_.Heading - angle); }
   void TurnRight(double angle) { SetHeading(state_.Heading + angle); }
   void CheckSheetBounds() { events_.SheetBoundsChecked(OutsideSheet()); }
@@ -136,7 +143,10 @@ class Machine {
     motion_.OriginX = state_.X;
     motion_.OriginY = state_.Y;
   }
-  void FinishStraightMove();
+  // Inline in the moves that call it (motion.cpp): every move at high speed ends here.
+  [[gnu::always_inline]] inline void FinishStraightMove();
+  // SetHeading for a heading outside 0..360, or not finite.
+  void SetOtherHeading(double heading);
   void FinishArc();
   // (X, Y) := the arc point at ArcAngle.
   void SetArcPoint();

@@ -76,13 +76,15 @@ inline SineCosine KnownDegree(std::int32_t degrees) {
 
 // The whole headings, 0 to 360 degrees, made together at the first move:
 // most moves go at one of them, and then read it without a test.
-const std::array<SineCosine, 361>& WholeHeadings() {
-  static const std::array<SineCosine, 361> table = [] {
-    std::array<SineCosine, 361> values;
-    for (std::int32_t degrees = 0; degrees <= 360; ++degrees)
-      values[static_cast<std::size_t>(degrees)] = ComputeSinCos(degrees);
-    return values;
-  }();
+using HeadingTable = std::array<SineCosine, 361>;
+[[gnu::noinline]] HeadingTable MakeWholeHeadings() {
+  HeadingTable values;
+  for (std::int32_t degrees = 0; degrees <= 360; ++degrees)
+    values[static_cast<std::size_t>(degrees)] = ComputeSinCos(degrees);
+  return values;
+}
+inline const HeadingTable& WholeHeadings() {
+  static const HeadingTable table = MakeWholeHeadings();
   return table;
 }
 
