@@ -111,7 +111,7 @@ class Writer {
     Block("G90", de ? "absolut" : "absolute");
     Block("G17 G94", de ? "XY-Ebene, Vorschub pro Minute" : "XY plane, feed per minute");
     PenUp(de ? "Start" : "start");
-    Block("F" + Number(o_.feed, 1), de ? "Vorschub mm/min" : "feed mm/min");
+    Block(std::string("F").append(Number(o_.feed, 1)), de ? "Vorschub mm/min" : "feed mm/min");
   }
 
   void Footer() {
@@ -184,7 +184,10 @@ class Writer {
 
  private:
   std::string Xy(Point p) const {
-    return "X" + Number(p.x * o_.mm_per_px) + " Y" + Number((kBottom - p.y) * o_.mm_per_px);
+    return std::string("X")
+        .append(Number(p.x * o_.mm_per_px))
+        .append(" Y")
+        .append(Number((kBottom - p.y) * o_.mm_per_px));
   }
 
   void PenDown(const std::string& source) {

@@ -32,8 +32,8 @@ std::string StrokeData(const PathEntry& e) {
     if (!ClipSegment(a, b, -reach, -reach, kSheetWidth - 1 + reach, kSheetHeight - 1 + reach))
       continue;
     // Pixel (x, y) spans x..x+1 in the viewBox, so its centre is x + 0.5.
-    if (!(a == last)) d += "M" + Number(a.x + 0.5) + " " + Number(a.y + 0.5);
-    d += "L" + Number(b.x + 0.5) + " " + Number(b.y + 0.5);
+    if (!(a == last)) d.append("M").append(Number(a.x + 0.5)).append(" ").append(Number(a.y + 0.5));
+    d.append("L").append(Number(b.x + 0.5)).append(" ").append(Number(b.y + 0.5));
     last = b;
   }
   return d;
@@ -43,7 +43,10 @@ std::string OutlineData(std::span<const FillRun> runs) {
   std::string d;
   for (const std::vector<GridPoint>& loop : TraceOutline(runs)) {
     for (std::size_t i = 0; i < loop.size(); ++i)
-      d += (i == 0 ? "M" : "L") + std::to_string(loop[i].x) + " " + std::to_string(loop[i].y);
+      d.append(i == 0 ? "M" : "L")
+          .append(std::to_string(loop[i].x))
+          .append(" ")
+          .append(std::to_string(loop[i].y));
     d += "Z";
   }
   return d;

@@ -144,7 +144,7 @@ std::string ShortestDoubleFallback(double value) {
 
   // Scientific as printf's %e: at least two exponent digits.
   std::string scientific = digits.substr(0, 1);
-  if (d.count > 1) scientific += "." + digits.substr(1);
+  if (d.count > 1) scientific.append(".").append(digits, 1);
   const int magnitude = e < 0 ? -e : e;
   scientific += e < 0 ? "e-" : "e+";
   if (magnitude < 10) scientific += '0';
