@@ -147,6 +147,51 @@ TEST(HeadlessRestart, GivesTheMachineOfAFreshStart) {
   EXPECT_TRUE(used.session.GetSheet().Pixels() == fresh.session.GetSheet().Pixels());
 }
 
+// The headless face runs the program clock's tick with its own panel and
+// editor types; through the ports, as the window runs it, every tick must
+// leave the same machine, text, marks, selection and reports.
+TEST(HeadlessClock, RunsLinesAsThroughThePorts) {
+  const char* const programs[] = {
+      // Loops and indentation, a procedure, turns past 360, faulty and
+      // hinted lines, a comment, a wait, stepped and fast motions.
+      "bt 1\r\nwe\r\nwh 3\r\n  vw 20\r\ndr 400\r\nwh 2\r\npr p\r\n---\r\n---\r\n"
+      "vw 10,5\r\nxyz\r\n# note\r\nvz 0\r\nkr 30\r\nvw 1 2\r\nwt 2\r\nende\r\n"
+      "+ p\r\nva 1 v_1\r\nvu 1 7\r\ndl 10\r\n+++",
+      // The program rewrites itself, then a conversion error ends the tick.
+      "bt 1\r\nvw 5\r\neng\r\nfw 5\r\ndeu\r\ngb\r\nvw v_x\r\nvw 1",
+      // A loop end too early stops the run.
+      "bt 1\r\nvz 0\r\nvw 3\r\n---\r\nvw 4",
+  };
+  for (const char* program : programs) {
+    HeadlessMachine typed, ported;
+    ported.clock.SetTickHandler([&ported](TimerId id) { ported.session.OnTimer(id); });
+    for (HeadlessMachine* m : {&typed, &ported}) {
+      m->StartUp();
+      m->session.SetHints(true);
+      m->editor.SetText(program);
+      m->session.B_StartClick();
+    }
+    for (int tick = 0; tick < 5'000 && typed.clock.Active(TimerId::Timer2); ++tick) {
+      SCOPED_TRACE(std::string(program).substr(0, 20) + ", tick " + std::to_string(tick));
+      ASSERT_EQ(typed.clock.FireNext(typed.clock.Now() + 100'000),
+                ported.clock.FireNext(ported.clock.Now() + 100'000));
+      ASSERT_EQ(Observed(typed), Observed(ported));
+      ASSERT_EQ(typed.editor.SelectionStart(), ported.editor.SelectionStart());
+      ASSERT_EQ(typed.editor.SelectionLength(), ported.editor.SelectionLength());
+      for (int p = 0; p < static_cast<int>(typed.editor.Text().size()); ++p)
+        ASSERT_EQ(typed.editor.FormatAt(p), ported.editor.FormatAt(p)) << p;
+      ASSERT_EQ(typed.panel.errors, ported.panel.errors);
+      ASSERT_EQ(typed.panel.error_details.size(), ported.panel.error_details.size());
+      ASSERT_EQ(typed.panel.warnings.size(), ported.panel.warnings.size());
+      ASSERT_EQ(typed.panel.messages.size(), ported.panel.messages.size());
+      ASSERT_EQ(typed.panel.error_list_color, ported.panel.error_list_color);
+      ASSERT_EQ(typed.editor.focus_count, ported.editor.focus_count);
+    }
+    EXPECT_FALSE(typed.clock.Active(TimerId::Timer2)) << program;  // each program ends
+    EXPECT_TRUE(typed.session.GetSheet().Pixels() == ported.session.GetSheet().Pixels());
+  }
+}
+
 // The running line's displays show each line exactly, whatever the length
 // of the one before: every length around the pieces the panel copies in,
 // each after a longer and a shorter line than itself.
