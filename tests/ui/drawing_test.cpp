@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "../file_size_limit.h"
+#include "ui/print/print_loader.h"
 #include "ui/widgets/sheet_view.h"
 #include "window_fixture.h"
 
@@ -238,6 +239,42 @@ TEST_F(DrawingTest, PrintingPutsTheSheetOnOneLandscapePage) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text,
             "Die Datei \"" + missing + "\" kann nicht erstellt werden.\nNo such file or directory");
+}
+
+// Without a print module that loads, printing says why and the window goes
+// on: the module is missing, or a file of its name is no module.
+TEST_F(DrawingTest, PrintingWithoutItsModuleSaysWhyAndGoesOn) {
+  const QString folder = dir.filePath(QStringLiteral("modules"));
+  const QString module = QDir(folder).filePath(PrintModuleFileName());
+  struct Case {
+    bool broken_file;
+    QString reason;  // a part of the box's second line
+  } cases[] = {{false, folder}, {true, module}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (c.broken_file) {
+      QFile file(module);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("not a library");
+    }
+    NewWindow([&](WindowOptions& options) { options.installed_module_folder = folder; });
+    boxes.shown.clear();
+    drawing.set_up_printer = [](QPrinter&) { return true; };
+    Draw();
+    Action("printDrawing")->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.broken_file;
+    const QStringList lines = boxes.shown[0].text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines[0],
+              "Drucken ist nicht möglich: das Druckmodul fehlt oder lässt sich nicht "
+              "laden.");
+    EXPECT_TRUE(boxes.shown[0].text.contains(c.reason)) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].error_icon);
+    // The sheet is still there to save.
+    drawing.save_answer = dir.filePath(QStringLiteral("after.png"));
+    Action("saveDrawing")->trigger();
+    EXPECT_TRUE(QFile::exists(drawing.save_answer));
+    QFile::remove(drawing.save_answer);
+  }
 }
 
 // The picture and the PDF on a disk that fills up: the error box shows and
