@@ -146,19 +146,38 @@ TEST_F(DrawingTest, SavingWritesTheSameBytesAsZeichnixRun) {
             Get<SheetView>("I_Maschine")->image().convertToFormat(QImage::Format_RGB32));
 }
 
-// The view converts the sheet's pixels as it paints, in bands of rows: any
-// part it paints, wherever it starts and however many bands it spans, is
-// that part of the sheet.
+// The view converts the sheet's pixels as it paints, in bands of rows, and
+// paints a sheet of one colour, as at the start or after a new background,
+// without reading them: any part it paints, wherever it starts and however
+// many bands it spans, is that part of the sheet, and so is its picture.
 TEST_F(DrawingTest, EveryPaintedPartOfTheViewIsThatPartOfTheSheet) {
-  Draw();
   auto* view = Get<SheetView>("I_Maschine");
-  const QImage sheet = view->image();
-  for (const QRect part : {QRect(0, 0, 851, 601), QRect(37, 19, 301, 97), QRect(850, 600, 1, 1),
-                           QRect(400, 31, 2, 2), QRect(1, 290, 849, 33)}) {
-    const QImage painted = view->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(painted, sheet.copy(part))
-        << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
-  }
+  const auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    QImage sheet(851, 601, QImage::Format_RGB32);
+    const Raster& pixels = view->sheet().Pixels();
+    for (int y = 0; y < 601; ++y)
+      for (int x = 0; x < 851; ++x) {
+        const Color c = pixels[static_cast<std::size_t>(y) * 851 + static_cast<std::size_t>(x)];
+        sheet.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      }
+    EXPECT_EQ(view->image(), sheet);
+    for (const QRect part : {QRect(0, 0, 851, 601), QRect(37, 19, 301, 97), QRect(850, 600, 1, 1),
+                             QRect(400, 31, 2, 2), QRect(1, 290, 849, 33)}) {
+      const QImage painted = view->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(painted, sheet.copy(part))
+          << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+    }
+  };
+  ASSERT_TRUE(view->sheet().SoleColor());
+  check("the start's sheet");
+  Draw();
+  ASSERT_FALSE(view->sheet().SoleColor());
+  check("a drawing");
+  TypeDirect(QStringLiteral("hf 1 2 250"));
+  ASSERT_TRUE(RunUntilReady(60'000));
+  ASSERT_TRUE(view->sheet().SoleColor());
+  check("a new background over the drawing");
 }
 
 TEST_F(DrawingTest, SavingSuggestsTheFolderOfTheLastDrawingAndReportsFailures) {
