@@ -9,3 +9,8 @@ if(ZEICHNIX_LLD)
     add_link_options(-fuse-ld=lld)
   endif()
 endif()
+# Each function in a section of its own, so that lld can lay out the
+# window's start-up functions side by side (src/app/CMakeLists.txt).
+if(ZEICHNIX_HAVE_LLD)
+  add_compile_options(-ffunction-sections)
+endif()

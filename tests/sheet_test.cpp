@@ -2,6 +2,10 @@
 #include "core/machine/sheet.h"
 
 #include <gtest/gtest.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -910,6 +914,82 @@ TEST(SheetRaster, PlainMemoryDrawsAsTheMapping) {
     EXPECT_TRUE(assigned.Pixels() == mapped.Pixels());
   }
 }
+
+// A fill is written into the raster only when the sheet is drawn on or read
+// whole; until then the sheet is of its one colour wherever it is looked at,
+// a copy included, and what is drawn next lies on that colour.
+TEST(SheetFill, IsOneColourUntilDrawnOnWhereverItIsRead) {
+  const auto all = [](const Sheet& sh, Color c) {
+    return std::all_of(sh.Pixels().begin(), sh.Pixels().end(), [c](Color v) { return v == c; });
+  };
+  EXPECT_EQ(Sheet().SoleColor(), Color{0});
+  EXPECT_TRUE(all(Sheet(), 0));
+
+  Sheet s;
+  s.SetBrush(kBlue);
+  s.Fill();
+  s.SetBrush(kPaper);
+  s.Fill();
+  EXPECT_EQ(s.SoleColor(), kPaper);
+  EXPECT_EQ(s.PixelAt(0, 0), kPaper);
+  EXPECT_EQ(s.PixelAt(850, 600), kPaper);
+
+  // A copy made before the fill was written draws on the fill too.
+  Sheet copy = s;
+  copy.SetPen(kInk, 1);
+  Polyline(copy, {{10, 10}, {20, 10}});
+  EXPECT_EQ(copy.SoleColor(), std::nullopt);
+  EXPECT_EQ(Coloured(copy), Line({10, 10}, {20, 10}, 1));
+  EXPECT_EQ(Coloured(copy, kPaper).size(), std::size_t{Sheet::kWidth} * Sheet::kHeight - 10);
+  EXPECT_EQ(s.SoleColor(), kPaper);
+  EXPECT_TRUE(all(s, kPaper));
+  EXPECT_EQ(s.SoleColor(), kPaper);  // reading the sheet draws nothing
+
+  // A fill of another colour than the target's changes nothing; of the
+  // sheet's colour it reaches every pixel.
+  s.SetBrush(kInk);
+  s.FloodFill(400, 300, kBlue);
+  EXPECT_EQ(s.SoleColor(), kPaper);
+  s.FloodFill(400, 300, kPaper);
+  EXPECT_EQ(s.SoleColor(), std::nullopt);
+  EXPECT_TRUE(all(s, kInk));
+
+  // Over a drawing, a fill is one colour again, with nothing of the drawing left.
+  s.SetPen(kBlue, 9);
+  Polyline(s, {{100, 100}, {700, 500}});
+  s.SetBrush(kPaper);
+  s.Fill();
+  EXPECT_EQ(s.SoleColor(), kPaper);
+  EXPECT_EQ(s.PixelAt(400, 300), kPaper);
+  s.SetPen(kInk, 1);
+  Polyline(s, {{600, 20}, {600, 30}});
+  EXPECT_EQ(Coloured(s), Line({600, 20}, {600, 30}, 1));
+  EXPECT_TRUE(Coloured(s, kBlue).empty());
+}
+
+#if defined(__linux__)
+// The point of the above: a sheet filled and not drawn on leaves its mapped
+// raster untouched, so it costs no memory until the first stroke.
+TEST(SheetFill, LeavesTheMappedRasterUntouchedUntilTheFirstStroke) {
+  Sheet s(Raster::Memory::kHugePage);
+  const Color* data = s.Pixels().data();  // a fresh sheet has nothing to write
+  ASSERT_TRUE(s.Pixels().Mapped());
+  const long page = sysconf(_SC_PAGESIZE);
+  const std::size_t bytes = s.Pixels().size() * sizeof(Color);
+  std::vector<unsigned char> resident((bytes + page - 1) / page);
+  const auto resident_pages = [&] {
+    EXPECT_EQ(mincore(const_cast<Color*>(data), bytes, resident.data()), 0);
+    return std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+  };
+  s.SetBrush(kPaper);
+  s.Fill();
+  EXPECT_EQ(s.PixelAt(5, 5), kPaper);
+  EXPECT_EQ(resident_pages(), 0);
+  s.SetPen(kInk, 1);
+  Polyline(s, {{0, 0}, {850, 600}});
+  EXPECT_GT(resident_pages(), 0);
+}
+#endif
 
 TEST(SheetPixelAt, NothingOutsideTheSheet) {
   Sheet s = Blank();

@@ -75,10 +75,12 @@ int main(int argc, char* argv[]) {
   if (const int status = Answer(line); status >= 0) return status;
 
 #if defined(__GLIBC__) && defined(M_ARENA_MAX)
-  // One heap for every thread: the window's few helper threads (the
-  // display's reader, the font configuration) seldom allocate at once, and
-  // an arena of their own each keeps pages the main heap could share.
-  mallopt(M_ARENA_MAX, 1);
+  // Two heaps: the font configuration is read while Qt starts, both
+  // allocating all the time, and on one heap they took turns at its lock
+  // (some 2 ms of the start). The other helper threads (the display's
+  // reader, Qt's painting pool) share the second, so that an arena of their
+  // own each keeps no pages the heaps could share.
+  mallopt(M_ARENA_MAX, 2);
 #endif
   // The settings before the display is sought, so a skipped file is
   // reported even where none is found.

@@ -34,14 +34,17 @@ for lib in 'libc6 (>=' libqt6widgets6 libqt6printsupport6 libpng16-16; do
   grep -qF "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
-# Nothing outside /usr/bin and /usr/share.
-outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -vE '^\./(usr/(bin|share)(/.*)?|usr/?)?$' || true)
-[ -z "$outside" ] || fail "files outside /usr/bin and /usr/share: $outside"
+# Nothing outside /usr/bin, /usr/share and the print module's folder.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+modules=usr/$libdir/zeichnix
+outside=$(dpkg-deb -c "$deb" | awk '{print $6}' |
+  grep -vE "^\./(usr/(bin|share)(/.*)?|usr/?|$modules(/.*)?|(usr/$libdir|usr/lib)/?)?\$" || true)
+[ -z "$outside" ] || fail "files outside /usr/bin, /usr/share and /$modules: $outside"
 
 share=$root/usr/share
 mime_file=$share/mime/packages/$id.xml
 expected=(
-  usr/bin/zeichnix usr/bin/zeichnix-run
+  usr/bin/zeichnix usr/bin/zeichnix-run "$modules/zeichnix-print.so"
   "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
   "usr/share/mime/packages/$id.xml" "usr/share/icons/hicolor/scalable/apps/$id.svg"
   usr/share/man/man1/zeichnix.1.gz usr/share/man/man1/zeichnix-run.1.gz
@@ -68,6 +71,15 @@ for size in 16 22 24 32 48 64 128 256; do
   file "$share/icons/hicolor/${size}x$size/apps/$id.png" | grep -q "PNG image data, $size x $size" ||
     fail "icon of ${size}x$size"
 done
+
+# The print module loads with all its symbols, and the window looks for it
+# where the package puts it, seen from the executable's folder.
+module=$root/$modules/zeichnix-print.so
+if ldd -r "$module" 2>&1 | grep -E 'undefined symbol|not found'; then fail "the print module does not load"; fi
+nm -D --defined-only "$module" | grep -qw zeichnix_print_module || fail "the print module has no entry"
+from_bin=$(realpath -m --relative-to="$root/usr/bin" "$root/$modules")
+strings -el "$root/usr/bin/zeichnix" | grep -qxF "$from_bin" ||
+  fail "zeichnix does not look for its print module in $from_bin"
 
 # The unpacked batch runner works, without Qt.
 [ "$("$root/usr/bin/zeichnix-run" --version | head -n 1)" = "zeichnix-run $version" ] ||

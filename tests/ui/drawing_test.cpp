@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "../file_size_limit.h"
+#include "ui/print/print_loader.h"
 #include "ui/widgets/sheet_view.h"
 #include "window_fixture.h"
 
@@ -145,19 +146,38 @@ TEST_F(DrawingTest, SavingWritesTheSameBytesAsZeichnixRun) {
             Get<SheetView>("I_Maschine")->image().convertToFormat(QImage::Format_RGB32));
 }
 
-// The view converts the sheet's pixels as it paints, in bands of rows: any
-// part it paints, wherever it starts and however many bands it spans, is
-// that part of the sheet.
+// The view converts the sheet's pixels as it paints, in bands of rows, and
+// paints a sheet of one colour, as at the start or after a new background,
+// without reading them: any part it paints, wherever it starts and however
+// many bands it spans, is that part of the sheet, and so is its picture.
 TEST_F(DrawingTest, EveryPaintedPartOfTheViewIsThatPartOfTheSheet) {
-  Draw();
   auto* view = Get<SheetView>("I_Maschine");
-  const QImage sheet = view->image();
-  for (const QRect part : {QRect(0, 0, 851, 601), QRect(37, 19, 301, 97), QRect(850, 600, 1, 1),
-                           QRect(400, 31, 2, 2), QRect(1, 290, 849, 33)}) {
-    const QImage painted = view->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(painted, sheet.copy(part))
-        << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
-  }
+  const auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    QImage sheet(851, 601, QImage::Format_RGB32);
+    const Raster& pixels = view->sheet().Pixels();
+    for (int y = 0; y < 601; ++y)
+      for (int x = 0; x < 851; ++x) {
+        const Color c = pixels[static_cast<std::size_t>(y) * 851 + static_cast<std::size_t>(x)];
+        sheet.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      }
+    EXPECT_EQ(view->image(), sheet);
+    for (const QRect part : {QRect(0, 0, 851, 601), QRect(37, 19, 301, 97), QRect(850, 600, 1, 1),
+                             QRect(400, 31, 2, 2), QRect(1, 290, 849, 33)}) {
+      const QImage painted = view->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(painted, sheet.copy(part))
+          << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+    }
+  };
+  ASSERT_TRUE(view->sheet().SoleColor());
+  check("the start's sheet");
+  Draw();
+  ASSERT_FALSE(view->sheet().SoleColor());
+  check("a drawing");
+  TypeDirect(QStringLiteral("hf 1 2 250"));
+  ASSERT_TRUE(RunUntilReady(60'000));
+  ASSERT_TRUE(view->sheet().SoleColor());
+  check("a new background over the drawing");
 }
 
 TEST_F(DrawingTest, SavingSuggestsTheFolderOfTheLastDrawingAndReportsFailures) {
@@ -238,6 +258,42 @@ TEST_F(DrawingTest, PrintingPutsTheSheetOnOneLandscapePage) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text,
             "Die Datei \"" + missing + "\" kann nicht erstellt werden.\nNo such file or directory");
+}
+
+// Without a print module that loads, printing says why and the window goes
+// on: the module is missing, or a file of its name is no module.
+TEST_F(DrawingTest, PrintingWithoutItsModuleSaysWhyAndGoesOn) {
+  const QString folder = dir.filePath(QStringLiteral("modules"));
+  const QString module = QDir(folder).filePath(PrintModuleFileName());
+  struct Case {
+    bool broken_file;
+    QString reason;  // a part of the box's second line
+  } cases[] = {{false, folder}, {true, module}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (c.broken_file) {
+      QFile file(module);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("not a library");
+    }
+    NewWindow([&](WindowOptions& options) { options.installed_module_folder = folder; });
+    boxes.shown.clear();
+    drawing.set_up_printer = [](QPrinter&) { return true; };
+    Draw();
+    Action("printDrawing")->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.broken_file;
+    const QStringList lines = boxes.shown[0].text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines[0],
+              "Drucken ist nicht möglich: das Druckmodul fehlt oder lässt sich nicht "
+              "laden.");
+    EXPECT_TRUE(boxes.shown[0].text.contains(c.reason)) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].error_icon);
+    // The sheet is still there to save.
+    drawing.save_answer = dir.filePath(QStringLiteral("after.png"));
+    Action("saveDrawing")->trigger();
+    EXPECT_TRUE(QFile::exists(drawing.save_answer));
+    QFile::remove(drawing.save_answer);
+  }
 }
 
 // The picture and the PDF on a disk that fills up: the error box shows and

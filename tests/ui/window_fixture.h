@@ -130,7 +130,7 @@ class RecordingDrawing : public DrawingDesktop {
     return save_answer;
   }
   void CopyImage(const QImage& image) override { copied.push_back(image); }
-  bool SetUpPrinter(QWidget*, QPrinter& printer) override {
+  bool SetUpPrinter(QWidget*, QPrinter& printer, const PrintModule&) override {
     printer_orientation = printer.pageLayout().orientation();
     return set_up_printer && set_up_printer(printer);
   }
@@ -167,6 +167,8 @@ class WindowTest : public ::testing::Test {
     options.executable_folder = Scratch(QStringLiteral("exe"));
     options.installed_help_folder = Scratch(QStringLiteral("installed-help"));
     options.installed_examples_folder = Scratch(QStringLiteral("installed-examples"));
+    // The print module as built, beside the window's executable.
+    options.installed_module_folder = QStringLiteral(ZEICHNIX_PRINT_MODULE_FOLDER);
     if (adjust) adjust(options);
     window = std::make_unique<MainWindow>(options);
     clock.SetTickHandler([this](TimerId id) { window->OnTimer(id); });

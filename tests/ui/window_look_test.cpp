@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "ui/widgets/banded_style.h"
+#include "ui/widgets/program_edit.h"
 #include "ui/widgets/titled_frame.h"
 #include "window_fixture.h"
 
@@ -184,6 +186,51 @@ TEST_F(WindowTest, TheErrorListScrollsWithAHandleOnceItIsFull) {
     EXPECT_TRUE(groove.contains(handle)) << more;
     EXPECT_LT(handle.height(), groove.height()) << more;
   }
+}
+
+}  // namespace
+}  // namespace zx::ui
+
+namespace zx::ui {
+namespace {
+
+// Painted in bands, a scroll bar looks exactly as the style paints it whole:
+// empty or full, its handle at either end or between, short or as high as
+// the editor, and pressed on its handle.
+TEST(BandedScrollBarStyleTest, PaintsTheSamePixelsAsTheStyle) {
+  BandedScrollBarStyle banded;
+  struct Case {
+    int height, maximum, value, page;
+    bool pressed;
+  } cases[] = {{664, 0, 0, 10, false},       {664, 1000, 0, 30, false},
+               {664, 1000, 1000, 30, false}, {664, 1000, 517, 200, true},
+               {63, 10, 5, 3, false},        {65, 10, 5, 3, false},
+               {129, 100, 50, 1, false},     {700, 100000, 99999, 1, true}};
+  for (const Case& c : cases) {
+    QScrollBar plain(Qt::Vertical), ours(Qt::Vertical);
+    ours.setStyle(&banded);
+    for (QScrollBar* bar : {&plain, &ours}) {
+      bar->setRange(0, c.maximum);
+      bar->setPageStep(c.page);
+      bar->setValue(c.value);
+      bar->resize(17, c.height);
+      bar->setSliderDown(c.pressed);
+    }
+    const QImage a = plain.grab().toImage(), b = ours.grab().toImage();
+    EXPECT_EQ(a, b) << c.height << " " << c.maximum << " " << c.value;
+  }
+}
+
+// The editor's bar is painted in bands, and looks as the plain style paints it.
+TEST_F(WindowTest, TheEditorsScrollBarLooksAsTheStylePaintsIt) {
+  QScrollBar* bar = Get<ProgramEdit>("RE_Programm")->verticalScrollBar();
+  QStyle* banded = bar->style();
+  ASSERT_NE(dynamic_cast<BandedScrollBarStyle*>(banded), nullptr);
+  ASSERT_GT(bar->height(), BandedScrollBarStyle::kBandRows);
+  const QImage painted = bar->grab().toImage();
+  bar->setStyle(QApplication::style());
+  EXPECT_EQ(painted, bar->grab().toImage());
+  bar->setStyle(banded);
 }
 
 }  // namespace

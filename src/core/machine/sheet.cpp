@@ -233,6 +233,8 @@ void Sheet::SetPen(Color color, int width) {
 }
 
 void Sheet::LineTo(Pixel p) {
+  if (sole_color_) [[unlikely]]
+    EndSoleColor();
   Pixel a = ClampToLimit(pen_);
   Pixel b = ClampToLimit(p);
   if (pen_width_ <= 1) {
@@ -510,17 +512,25 @@ void Sheet::ForgetInkedRuns() {
 
 void Sheet::Fill() {
   ForgetInkedRuns();
-  // One row painted, then copied down: block copies keep this fast in
-  // instrumented builds too, where the sheet is filled before every input.
-  std::fill(pixels_.data(), pixels_.data() + kWidth, brush_);
-  for (std::size_t row = 1; row < static_cast<std::size_t>(kHeight); ++row)
-    std::memcpy(pixels_.data() + row * kWidth, pixels_.data(), kWidth * sizeof(Color));
+  sole_color_ = brush_;
+  fill_written_ = false;
   if (KeepsLineMap()) std::fill(line_map_.begin(), line_map_.end(), painting_line_);
   MarkChanged(0, 0, kWidth, kHeight);
 }
 
+void Sheet::WriteFill() const {
+  // One row painted, then copied down: block copies keep this fast in
+  // instrumented builds too, where the sheet is filled before every input.
+  Color* const pixels = pixels_.data();
+  std::fill(pixels, pixels + kWidth, *sole_color_);
+  for (std::size_t row = 1; row < static_cast<std::size_t>(kHeight); ++row)
+    std::memcpy(pixels + row * kWidth, pixels, kWidth * sizeof(Color));
+  fill_written_ = true;
+}
+
 std::optional<Color> Sheet::PixelAt(std::int64_t x, std::int64_t y) const {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return std::nullopt;
+  if (sole_color_) return sole_color_;
   return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
 }
 

@@ -50,8 +50,13 @@ class Sheet {
   // covering both end points. Clipped to the sheet before rasterising.
   void LineTo(Pixel p);
 
-  // Every pixel in the brush colour.
+  // Every pixel in the brush colour. The raster is written only when it is
+  // next drawn on or read as a whole: a sheet that is filled and then only
+  // shown leaves its memory untouched.
   void Fill();
+  // The colour of every pixel while nothing was drawn since the last Fill
+  // (or since the sheet was made, black); none once something was.
+  std::optional<Color> SoleColor() const { return sole_color_; }
   // The colour at (x, y), none outside the sheet.
   std::optional<Color> PixelAt(std::int64_t x, std::int64_t y) const;
   // Paints in the brush colour every pixel of colour `target` 4-connected to
@@ -76,7 +81,10 @@ class Sheet {
   std::optional<std::int32_t> LineAt(std::int64_t x, std::int64_t y) const;
 
   // Row-major colour values, kWidth * kHeight.
-  const Raster& Pixels() const { return pixels_; }
+  const Raster& Pixels() const {
+    if (!fill_written_) WriteFill();
+    return pixels_;
+  }
   // The rectangle changed since the last call, then forgets it.
   Rect TakeChangedRect();
 
@@ -88,6 +96,13 @@ class Sheet {
     if constexpr (kMapped) line_map_[i] = painting_line_;
   }
   void MarkChanged(int left, int top, int right, int bottom);
+  // Writes the sole colour into the raster where it is not there yet.
+  void WriteFill() const;
+  // Called before pixels are painted: the sheet is no longer of one colour.
+  void EndSoleColor() {
+    if (!fill_written_) WriteFill();
+    sole_color_.reset();
+  }
   template <bool kMapped>
   void ThinLine(Pixel a, Pixel b);
   void WideLine(Pixel a, Pixel b);
@@ -121,7 +136,11 @@ class Sheet {
     std::uint64_t generation = 0;
   };
 
-  Raster pixels_;
+  // Written by WriteFill when first read, so mutable.
+  mutable Raster pixels_;
+  // A fresh raster is zero, black, as the sheet starts.
+  std::optional<Color> sole_color_ = 0;
+  mutable bool fill_written_ = true;  // false while pixels_ lacks the last Fill
   Pixel pen_;
   Color pen_color_ = 0;
   int pen_width_ = 1;

@@ -70,6 +70,7 @@ void PaintRow(Color* p, int from, int to, Color c) {
 void Sheet::FloodFill(std::int64_t x, std::int64_t y, Color target, std::vector<FillRun>* runs) {
   if (brush_ == target) return;  // painted pixels would still match: never ends
   if (PixelAt(x, y) != target) return;
+  EndSoleColor();
   ForgetInkedRuns();
   auto row_of = [this](int row) {
     return pixels_.data() + static_cast<std::ptrdiff_t>(row) * kWidth;

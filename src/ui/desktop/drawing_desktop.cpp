@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
+
+#include "ui/print/print_module.h"
 
 namespace zx::ui {
 
@@ -35,9 +35,8 @@ void QtDrawingDesktop::CopyImage(const QImage& image) {
   QGuiApplication::clipboard()->setImage(image);
 }
 
-bool QtDrawingDesktop::SetUpPrinter(QWidget* parent, QPrinter& printer) {
-  QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
+bool QtDrawingDesktop::SetUpPrinter(QWidget* parent, QPrinter& printer, const PrintModule& module) {
+  return module.ask_printer(parent, printer);
 }
 
 QRect FitKeepingAspect(QSize image, QRect page) {

@@ -16,6 +16,8 @@ class QWidget;
 
 namespace zx::ui {
 
+struct PrintModule;
+
 class DrawingDesktop {
  public:
   virtual ~DrawingDesktop() = default;
@@ -24,8 +26,9 @@ class DrawingDesktop {
   virtual QString AskSavePath(QWidget* parent, const QString& title, const QString& filter,
                               const QString& suggested_path) = 0;
   virtual void CopyImage(const QImage& image) = 0;
-  // Lets the user choose and set up `printer`; false when cancelled.
-  virtual bool SetUpPrinter(QWidget* parent, QPrinter& printer) = 0;
+  // Lets the user choose and set up `printer`, by default in the print
+  // dialog of `module`; false when cancelled.
+  virtual bool SetUpPrinter(QWidget* parent, QPrinter& printer, const PrintModule& module) = 0;
   // The G-code dialog, opened with `choice`, which takes its values; false when cancelled.
   virtual bool AskGcodeOptions(QWidget* parent, GcodeChoice& choice, bool german) = 0;
 };
@@ -35,7 +38,7 @@ class QtDrawingDesktop : public DrawingDesktop {
   QString AskSavePath(QWidget* parent, const QString& title, const QString& filter,
                       const QString& suggested_path) override;
   void CopyImage(const QImage& image) override;
-  bool SetUpPrinter(QWidget* parent, QPrinter& printer) override;
+  bool SetUpPrinter(QWidget* parent, QPrinter& printer, const PrintModule& module) override;
   bool AskGcodeOptions(QWidget* parent, GcodeChoice& choice, bool german) override;
 };
 

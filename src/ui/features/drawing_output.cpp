@@ -6,19 +6,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QStandardPaths>
+#include <utility>
 
 #include "formats/files.h"
 #include "png/png_writer.h"
 #include "ui/desktop/desktop.h"
+#include "ui/print/print_loader.h"
+#include "ui/print/print_module.h"
 #include "ui/widgets/sheet_view.h"
 #include "ui/window/window_texts.h"
 
 namespace zx::ui {
 
-DrawingOutput::DrawingOutput(QWidget* parent, SheetView* sheet, const Desktop& desktop)
-    : parent_(parent), sheet_(sheet), desktop_(desktop) {}
+DrawingOutput::DrawingOutput(QWidget* parent, SheetView* sheet, const Desktop& desktop,
+                             QStringList print_module_folders)
+    : parent_(parent),
+      sheet_(sheet),
+      desktop_(desktop),
+      print_module_folders_(std::move(print_module_folders)) {}
 
 QImage DrawingOutput::SheetImage() {
   sheet_->Sync();
@@ -52,16 +58,32 @@ void DrawingOutput::Copy() {
 }
 
 void DrawingOutput::Print(const QString& document, bool german) {
-  QPrinter printer(QPrinter::HighResolution);
-  // The sheet is wider than high.
-  printer.setPageOrientation(QPageLayout::Landscape);
-  printer.setDocName(QStringLiteral("Zeichnix - ") + document);
-  if (!desktop_.drawing->SetUpPrinter(parent_, printer)) return;
-  const QString file = printer.outputFileName();
-  if (printer.outputFormat() != QPrinter::PdfFormat || file.isEmpty()) {
-    if (!PrintImage(printer, SheetImage()))
+  if (!print_module_) {
+    QString why;
+    print_module_ = LoadPrintModule(print_module_folders_, &why);
+    if (!print_module_) {
+      desktop_.boxes->Show(parent_, Text(WindowText::PrintModuleMissing, german).arg(why), true);
+      return;
+    }
+  }
+  const PrintModule& module = *print_module_;
+  PrintJob job;
+  job.parent = parent_;
+  job.document = QStringLiteral("Zeichnix - ") + document;
+  job.set_up = [&](QPrinter& printer) {
+    return desktop_.drawing->SetUpPrinter(parent_, printer, module);
+  };
+  job.paint = [&](QPaintDevice& printer) { return PrintImage(printer, SheetImage()); };
+  const PrintResult result = module.print(job);
+  switch (result.outcome) {
+    case PrintResult::Outcome::kCancelled:
+    case PrintResult::Outcome::kPrinted:
+      return;
+    case PrintResult::Outcome::kNotStarted:
       desktop_.boxes->Show(parent_, Text(WindowText::PrinterNotStarted, german), true);
-    return;
+      return;
+    case PrintResult::Outcome::kToFile:
+      break;
   }
   // Printing to a file: the PDF is made in memory with the printer's page
   // and written as every other file is, so a full disk keeps the old one.
@@ -69,22 +91,22 @@ void DrawingOutput::Print(const QString& document, bool german) {
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter pdf(&buffer);
-    pdf.setPageLayout(printer.pageLayout());
-    pdf.setResolution(printer.resolution());
-    pdf.setTitle(printer.docName());
-    pdf.setCreator(printer.creator());
+    pdf.setPageLayout(result.layout);
+    pdf.setResolution(result.resolution);
+    pdf.setTitle(result.title);
+    pdf.setCreator(result.creator);
     if (!PrintImage(pdf, SheetImage())) {
       desktop_.boxes->Show(parent_, Text(WindowText::PrinterNotStarted, german), true);
       return;
     }
   }
   const QByteArray& bytes = buffer.data();
-  const std::string why = WriteFile(QFile::encodeName(file).toStdString(),
+  const std::string why = WriteFile(QFile::encodeName(result.file).toStdString(),
                                     std::string_view(bytes.constData(), bytes.size()));
   if (!why.empty())
     desktop_.boxes->Show(
         parent_,
-        Text(WindowText::CannotCreate, german).arg(QDir::toNativeSeparators(file)) +
+        Text(WindowText::CannotCreate, german).arg(QDir::toNativeSeparators(result.file)) +
             QStringLiteral("\n") + QString::fromLocal8Bit(why),
         true);
 }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -13,10 +14,13 @@ namespace zx::ui {
 
 class SheetView;
 struct Desktop;
+struct PrintModule;
 
 class DrawingOutput {
  public:
-  DrawingOutput(QWidget* parent, SheetView* sheet, const Desktop& desktop);
+  // The print module is looked for in `print_module_folders` at the first print.
+  DrawingOutput(QWidget* parent, SheetView* sheet, const Desktop& desktop,
+                QStringList print_module_folders);
 
   // Named after the program's file, or after the drawing while the program
   // has none, and proposed in the folder of the last drawing saved, else in
@@ -34,6 +38,8 @@ class DrawingOutput {
   SheetView* sheet_;
   const Desktop& desktop_;
   QString folder_;  // where the last drawing was saved
+  QStringList print_module_folders_;
+  const PrintModule* print_module_ = nullptr;  // loaded at the first print
 };
 
 }  // namespace zx::ui

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -20,6 +21,7 @@
 
 #include "core/text/cp1252.h"
 #include "ui/ports/qt_text.h"
+#include "ui/widgets/banded_style.h"
 #include "ui/widgets/fonts.h"
 
 namespace zx::ui {
@@ -192,6 +194,10 @@ ProgramEdit::ProgramEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // As high as the editor, the bar would start Qt's painting threads.
+  auto* style = new BandedScrollBarStyle;
+  style->setParent(this);
+  verticalScrollBar()->setStyle(style);
   setTabChangesFocus(true);
 
   gutter_ = new LineGutter(this);

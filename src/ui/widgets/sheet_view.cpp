@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace zx::ui {
 
@@ -17,14 +18,17 @@ SheetView::SheetView(Sheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sh
 
 namespace {
 
-// One row from the sheet's colours (red in the lowest byte, the top byte
-// unused) to opaque 0xAARRGGBB. Plain 32-bit lanes that do not overlap, so
-// the compiler converts several pixels per instruction.
+// A sheet colour (red in the lowest byte, the top byte unused) as opaque
+// 0xAARRGGBB.
+QRgb SheetRgb(Color color) {
+  const auto v = static_cast<std::uint32_t>(color);
+  return 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+}
+
+// One row of sheet colours to opaque 0xAARRGGBB. Plain 32-bit lanes that do
+// not overlap, so the compiler converts several pixels per instruction.
 void SheetRowToRgb(const Color* __restrict source, QRgb* __restrict target, int count) {
-  for (int i = 0; i < count; ++i) {
-    const auto v = static_cast<std::uint32_t>(source[i]);
-    target[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
-  }
+  for (int i = 0; i < count; ++i) target[i] = SheetRgb(source[i]);
 }
 
 }  // namespace
@@ -40,7 +44,10 @@ void SheetView::Convert(const Rect& rect, QImage& to, QPoint at) const {
 
 QImage SheetView::image() const {
   QImage image(Sheet::kWidth, Sheet::kHeight, QImage::Format_RGB32);
-  Convert({0, 0, Sheet::kWidth, Sheet::kHeight}, image, {0, 0});
+  if (const std::optional<Color> sole = sheet_.SoleColor())
+    image.fill(SheetRgb(*sole));
+  else
+    Convert({0, 0, Sheet::kWidth, Sheet::kHeight}, image, {0, 0});
   return image;
 }
 
@@ -56,8 +63,14 @@ void SheetView::paintEvent(QPaintEvent* event) {
   // a time: no second picture of the whole sheet to keep up to date.
   const QRect area = event->rect() & QRect(0, 0, Sheet::kWidth, Sheet::kHeight);
   if (area.isEmpty()) return;
-  if (band_.isNull()) band_ = QImage(Sheet::kWidth, kBandRows, QImage::Format_RGB32);
   QPainter p(this);
+  // A sheet of one colour, as at the start, is painted without reading its
+  // raster, so the raster's memory stays untouched until it is drawn on.
+  if (const std::optional<Color> sole = sheet_.SoleColor()) {
+    p.fillRect(area, QColor(SheetRgb(*sole)));
+    return;
+  }
+  if (band_.isNull()) band_ = QImage(Sheet::kWidth, kBandRows, QImage::Format_RGB32);
   for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
     const int bottom = std::min(top + kBandRows, area.bottom() + 1);
     Convert({area.left(), top, area.right() + 1, bottom}, band_, {0, 0});

@@ -31,6 +31,7 @@
 #include "ui/features/vector_export.h"
 #include "ui/ports/qt_text.h"
 #include "ui/ports/qt_timers.h"
+#include "ui/print/print_loader.h"
 #include "ui/widgets/colors.h"
 #include "ui/widgets/direct_entry.h"
 #include "ui/widgets/error_list.h"
@@ -215,7 +216,11 @@ void MainWindow::CreateFeatures(const WindowOptions& options) {
       HelpFolders(executable_folder, options.installed_help_folder.isEmpty()
                                          ? InstalledHelpFolder()
                                          : options.installed_help_folder));
-  drawing_ = std::make_unique<DrawingOutput>(this, I_Maschine, desktop_);
+  drawing_ = std::make_unique<DrawingOutput>(
+      this, I_Maschine, desktop_,
+      PrintModuleFolders(executable_folder, options.installed_module_folder.isEmpty()
+                                                ? InstalledModuleFolder()
+                                                : options.installed_module_folder));
   session_.machine().RecordPath(&tool_path_);
   vector_export_ = std::make_unique<VectorExport>(this, tool_path_, desktop_, options.svg,
                                                   options.gcode, options.remember_gcode);

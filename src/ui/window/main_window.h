@@ -60,11 +60,12 @@ struct WindowOptions {
   QString homepage_host;
   // The editor's gutter with the line numbers and breakpoints.
   bool show_line_numbers = true;
-  // Where "programs" and "help" are looked for; empty: the executable folder
-  // and the installed help folder.
+  // Where "programs", "help" and the print module are looked for; empty:
+  // the executable folder and the installed folders.
   QString executable_folder;
   QString installed_help_folder;
   QString installed_examples_folder;
+  QString installed_module_folder;
   // The program file named on the command line, to be opened once the
   // window has started; empty for none.
   QString start_file;

@@ -70,6 +70,7 @@ enum class WindowText {
   GcodeSpacingPen,  // the spacing 0: the pen's width
   GcodePerColor,
   PrinterNotStarted,
+  PrintModuleMissing,  // %1: where it was looked for, or why it did not load
   LeaveTitle,
   LeaveQuestion,
   CannotOpen,       // %1: the path
