@@ -146,6 +146,7 @@ void Session::StartUp() {
 void Session::SelectProgramMode() {
   direct_mode_ = false;
   panel_.ShowMode(false);
+  shown_.entry_enabled = false;
   panel_.SetButtonEnabled(Button::B_Start, true);
   ShowInterfaceTexts();
 }
@@ -160,6 +161,7 @@ void Session::SelectDirectMode() {
   panel_.SetButtonEnabled(Button::B_Stop, false);
   panel_.SetButtonEnabled(Button::B_Start, false);
   panel_.ShowMode(true);
+  shown_.entry_enabled = true;
   ShowInterfaceTexts();
 }
 

@@ -39,6 +39,7 @@ void Session::Restart() {
   breakpoints_.clear();
   variable_changed_at_.fill(-1);
   decoded_at_.clear();
+  shown_ = {};
 }
 
 void Session::ResetMachine() {
@@ -46,6 +47,7 @@ void Session::ResetMachine() {
   SetCycleTime(100);
   UpdateStatusDisplay();
   panel_.SetErrorListColor(kWhite);
+  shown_.list_color = kWhite;
   ready_ = true;
   LoadKeywordLists();
 }
@@ -65,7 +67,16 @@ void Session::BackgroundColorChanged(Color color) {
 }
 
 void Session::SheetBoundsChecked(bool outside) {
-  panel_.SetErrorListColor(outside ? kRed : kWhite);
+  const Color color = outside ? kRed : kWhite;
+  if (shown_.list_color == color) return;
+  shown_.list_color = color;
+  panel_.SetErrorListColor(color);
+}
+
+void Session::ShowEntryEnabled(bool enabled) {
+  if (shown_.entry_enabled == enabled) return;
+  shown_.entry_enabled = enabled;
+  panel_.SetEntryEnabled(enabled);
 }
 
 void Session::PoseChanged() {
@@ -74,13 +85,13 @@ void Session::PoseChanged() {
 }
 
 void Session::MotionBegan() {
-  panel_.SetEntryEnabled(false);
+  ShowEntryEnabled(false);
   ready_ = false;
 }
 
 void Session::MotionDoneAtOnce(bool outside, bool straight) {
   // What the single calls do, in their order, without the calls.
-  panel_.SetEntryEnabled(false);
+  ShowEntryEnabled(false);
   SheetBoundsChecked(outside);
   if (straight) PoseChanged();
   MotionEnded();
@@ -89,7 +100,7 @@ void Session::MotionDoneAtOnce(bool outside, bool straight) {
 void Session::MotionEnded() {
   // Direct mode takes the next line once the motion is done.
   if (direct_mode_) {
-    panel_.SetEntryEnabled(true);
+    ShowEntryEnabled(true);
     panel_.FocusEntry();
   }
   ready_ = true;

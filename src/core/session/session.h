@@ -407,6 +407,15 @@ class Session final : private MachineEvents {
   FrameStack<LoopFrame> loop_stack_;
   FrameStack<CallFrame> call_stack_;
   std::int32_t wait_counter_ = 0;
+  // What the panel shows of the entry and the error list's colour, as the
+  // session last told it (ShowMode enables the entry in direct mode only):
+  // a run at high speed moves millions of times, and each move would tell
+  // the panel the same again. None before the session first tells.
+  struct Shown {
+    std::optional<bool> entry_enabled;
+    std::optional<Color> list_color;
+  } shown_;
+  void ShowEntryEnabled(bool enabled);
 
   RunState run_ = RunState::kIdle;
   bool pause_when_ready_ = false;
