@@ -383,6 +383,8 @@ class Session final : private MachineEvents {
   void MotionBegan() override;
   void MotionEnded() override;
   void MotionDoneAtOnce(bool outside, bool straight) override;
+  // The entry enabled or not on the panel, told only when that changes.
+  void ShowEntryEnabled(bool enabled);
 
   // The keyword lists of "eng" and "deu", which the reset sets.
   void LoadKeywordLists();
@@ -415,7 +417,6 @@ class Session final : private MachineEvents {
     std::optional<bool> entry_enabled;
     std::optional<Color> list_color;
   } shown_;
-  void ShowEntryEnabled(bool enabled);
 
   RunState run_ = RunState::kIdle;
   bool pause_when_ready_ = false;
