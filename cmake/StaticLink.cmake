@@ -46,25 +46,3 @@ function(zeichnix_link_static target)
     target_link_options(${target} PRIVATE -static)
   endif()
 endfunction()
-
-# The release build of zeichnix-run optimised at link time as one whole with
-# GCC: the command handlers' calls into the machine and the session's into
-# the machine's events are inlined, and a loop of moves runs some 5 % faster.
-# The core and headless libraries then carry GCC's intermediate code beside
-# their machine code (fat objects), so the window links them as before, with
-# any linker; zeichnix-run links with GCC's default linker, whose plug-in
-# reads that code (lld does not).
-option(ZEICHNIX_RUN_LTO "Link-time optimisation of zeichnix-run in the Release build" ON)
-function(zeichnix_run_link_time_optimisation)
-  if(NOT ZEICHNIX_RUN_LTO OR NOT CMAKE_BUILD_TYPE STREQUAL "Release" OR
-     NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    return()
-  endif()
-  foreach(library zeichnix_core zeichnix_headless)
-    target_compile_options(${library} PRIVATE -flto=auto -ffat-lto-objects)
-  endforeach()
-  target_compile_options(zeichnix-run PRIVATE -flto=auto)
-  # One partition: the gain is in inlining across files, which GCC's default
-  # partitions of the program would cut.
-  target_link_options(zeichnix-run PRIVATE -flto=auto -flto-partition=one -fuse-ld=bfd)
-endfunction()
