@@ -86,8 +86,7 @@ Session::DecodedLine& Session::Decode(std::string_view line_text) {
   line->handler = command ? command->handler : nullptr;
   line->comment = IsCommentWord(p.CommandWord);
   // No command begins like a comment, so a line is at most one of them.
-  line->recognized = command || line->comment;
-  line->unfit = command && !command->shape.Fits(p);
+  line->status = {command || line->comment, command && !command->shape.Fits(p), line->comment};
   line->may_hint = MayHint(p);
   const std::string* texts[] = {&p.ArgText1, &p.ArgText2, &p.ArgText3, &p.ArgText4};
   for (std::size_t i = 0; i < 4; ++i) {

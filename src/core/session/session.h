@@ -291,9 +291,11 @@ class Session final : private MachineEvents {
     ParsedLine parsed;
     CommandHandler handler = nullptr;  // the command's, or null
     bool comment = false;
-    bool recognized = false;  // a command or a comment
-    bool unfit = false;       // a command given the wrong number of arguments
-    bool may_hint = false;    // the text alone may earn a hint
+    // How the line stands before its arguments convert and its handler runs:
+    // recognized as a command or comment, faulty for a command given the
+    // wrong number of arguments.
+    LineStatus status;
+    bool may_hint = false;  // the text alone may earn a hint
     std::array<Argument, 4> kinds{};
     std::array<std::int32_t, 4> values{};  // the number, or the variable's number
   };
@@ -313,13 +315,18 @@ class Session final : private MachineEvents {
   template <class FacePanel = Panel>
   void ExecuteDecoded(DecodedLine& line) {
     const std::int32_t line_number = position_.CurrentLine;
-    status_ = {};
     ++lines_run_;
     machine_.SetSourceLine(direct_mode_ ? 0 : line_number);
-    if (!line.constant) ConvertArguments(line);
-    status_.Recognized = line.recognized;
-    status_.IsComment = line.comment;
-    if (line.unfit) status_.Faulty = true;
+    if (line.constant) {
+      status_ = line.status;
+    } else {
+      // A conversion error leaves the line's status as a new line has it.
+      status_ = {};
+      ConvertArguments(line);  // may find the line faulty
+      status_.Recognized = line.status.Recognized;
+      status_.IsComment = line.status.IsComment;
+      status_.Faulty |= line.status.Faulty;
+    }
     if (line.handler) {
       // A motion done at once refreshes the displays with the rest of the line, below.
       in_handler_ = true;
