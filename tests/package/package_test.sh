@@ -81,6 +81,14 @@ from_bin=$(realpath -m --relative-to="$root/usr/bin" "$root/$modules")
 strings -el "$root/usr/bin/zeichnix" | grep -qxF "$from_bin" ||
   fail "zeichnix does not look for its print module in $from_bin"
 
+# The window looks for its help and examples where the package puts them,
+# seen from the executable's folder too, so any install prefix finds them.
+data_from_bin=$(realpath -m --relative-to="$root/usr/bin" "$root/usr/share/zeichnix")
+for folder in help examples; do
+  strings -el "$root/usr/bin/zeichnix" | grep -qxF "$data_from_bin/$folder" ||
+    fail "zeichnix does not look for its $folder in $data_from_bin/$folder"
+done
+
 # The unpacked batch runner works, without Qt.
 [ "$("$root/usr/bin/zeichnix-run" --version | head -n 1)" = "zeichnix-run $version" ] ||
   fail "zeichnix-run --version"

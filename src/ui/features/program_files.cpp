@@ -20,8 +20,13 @@ QString ProgramFolder(const QString& executable_folder, const QString& working_f
 QString ExamplesFolder(const QString& executable_folder, const QString& installed_folder,
                        bool german) {
   const QString language = german ? QStringLiteral("Beispiele") : QStringLiteral("Examples");
+  // As the help: beside the executable, in the data folder seen from it, then
+  // where the install was meant to go.
+  const QDir executable(executable_folder);
   for (const QString& base :
-       {QDir(executable_folder).filePath(QStringLiteral("examples")), installed_folder}) {
+       {executable.filePath(QStringLiteral("examples")),
+        QDir::cleanPath(executable.filePath(QStringLiteral(ZEICHNIX_DATA_FROM_BIN "/examples"))),
+        installed_folder}) {
     if (base.isEmpty()) continue;
     const QString folder = QDir(base).filePath(language);
     if (QFileInfo(folder).isDir()) return folder;
