@@ -84,9 +84,9 @@ Session::DecodedLine& Session::Decode(std::string_view line_text) {
   SplitLine(line_text, p);
   const Command* command = FindCommand(p.CommandWord);
   line->handler = command ? command->handler : nullptr;
-  line->comment = IsCommentWord(p.CommandWord);
+  const bool comment = IsCommentWord(p.CommandWord);
   // No command begins like a comment, so a line is at most one of them.
-  line->status = {command || line->comment, command && !command->shape.Fits(p), line->comment};
+  line->status = {command || comment, command && !command->shape.Fits(p), comment};
   line->may_hint = MayHint(p);
   const std::string* texts[] = {&p.ArgText1, &p.ArgText2, &p.ArgText3, &p.ArgText4};
   for (std::size_t i = 0; i < 4; ++i) {

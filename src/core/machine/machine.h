@@ -137,6 +137,11 @@ class Machine {
   // HeadingSineCosine for a heading that is no whole degree of 0..360.
   SineCosine OtherHeadingSineCosine() const;
   void EndMotion();
+  // The end of a motion done at once: one call tells all of it.
+  void EndMotionAtOnce(bool outside, bool straight) {
+    motion_entry_ = -1;
+    events_.MotionDoneAtOnce(outside, straight);
+  }
   // Where a motion begins; a stepped one tells its owner too.
   void BeginMotion(bool stepped) {
     if (stepped) events_.MotionBegan();

@@ -206,8 +206,7 @@ void Machine::FinishStraightMove() {
   state_.X = motion_.OriginX + heading.sin * motion_.MoveLength;
   state_.Y = motion_.OriginY - heading.cos * motion_.MoveLength;
   if (state_.ToolOn) sheet_.LineTo(PixelOf(state_.X, state_.Y));
-  motion_entry_ = -1;
-  events_.MotionDoneAtOnce(OutsideSheet(), true);
+  EndMotionAtOnce(OutsideSheet(), true);
 }
 
 void Machine::SetArcPoint() {
@@ -267,8 +266,7 @@ void Machine::FinishArc() {
   // Only where the arc ends counts: nothing shows the steps between.
   const bool outside = OutsideSheet();
   SetHeading(state_.RotationSense * 90.0 + motion_.ArcTarget);
-  motion_entry_ = -1;
-  events_.MotionDoneAtOnce(outside, false);
+  EndMotionAtOnce(outside, false);
 }
 
 }  // namespace zx

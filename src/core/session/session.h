@@ -290,7 +290,6 @@ class Session final : private MachineEvents {
     std::string text;
     ParsedLine parsed;
     CommandHandler handler = nullptr;  // the command's, or null
-    bool comment = false;
     // How the line stands before its arguments convert and its handler runs:
     // recognized as a command or comment, faulty for a command given the
     // wrong number of arguments.

@@ -63,14 +63,8 @@ QString InstalledHelpFolder() {
 }
 
 QStringList HelpFolders(const QString& executable_folder, const QString& installed_folder) {
-  // Beside the executable (a build), then in the data folder seen from it,
-  // so an install under any prefix finds its own, then where it was meant to go.
-  const QDir executable(executable_folder);
-  QStringList folders{
-      executable.filePath(QStringLiteral("help")),
-      QDir::cleanPath(executable.filePath(QStringLiteral(ZEICHNIX_DATA_FROM_BIN "/help")))};
-  if (!installed_folder.isEmpty()) folders << installed_folder;
-  return folders;
+  return InstallFolders(executable_folder, QStringLiteral("help"),
+                        QStringLiteral(ZEICHNIX_DATA_FROM_BIN "/help"), installed_folder);
 }
 
 void LoadHelp(QTextEdit* viewer, const QStringList& folders, bool german) {

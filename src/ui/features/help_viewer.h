@@ -16,8 +16,8 @@ namespace zx::ui {
 // The data folder of an installed Zeichnix, where its help files lie.
 QString InstalledHelpFolder();
 
-// The folders the help files are looked for in, in this order: "help"
-// beside the executable (the build tree), then the installed data folder.
+// The folders the help files are looked for in: the install folders of
+// "help" (InstallFolders).
 QStringList HelpFolders(const QString& executable_folder, const QString& installed_folder);
 
 // Empties the viewer and fills it with the help file of the language from

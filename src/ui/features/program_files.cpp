@@ -17,17 +17,22 @@ QString ProgramFolder(const QString& executable_folder, const QString& working_f
   return QFileInfo(beside).isDir() ? beside : working_folder;
 }
 
+QStringList InstallFolders(const QString& executable_folder, const QString& beside,
+                           const QString& from_bin, const QString& installed_folder) {
+  const QDir executable(executable_folder);
+  QStringList folders{QDir::cleanPath(executable.filePath(beside)),
+                      QDir::cleanPath(executable.filePath(from_bin))};
+  if (!installed_folder.isEmpty()) folders << QDir::cleanPath(installed_folder);
+  folders.removeDuplicates();
+  return folders;
+}
+
 QString ExamplesFolder(const QString& executable_folder, const QString& installed_folder,
                        bool german) {
   const QString language = german ? QStringLiteral("Beispiele") : QStringLiteral("Examples");
-  // As the help: beside the executable, in the data folder seen from it, then
-  // where the install was meant to go.
-  const QDir executable(executable_folder);
   for (const QString& base :
-       {executable.filePath(QStringLiteral("examples")),
-        QDir::cleanPath(executable.filePath(QStringLiteral(ZEICHNIX_DATA_FROM_BIN "/examples"))),
-        installed_folder}) {
-    if (base.isEmpty()) continue;
+       InstallFolders(executable_folder, QStringLiteral("examples"),
+                      QStringLiteral(ZEICHNIX_DATA_FROM_BIN "/examples"), installed_folder)) {
     const QString folder = QDir(base).filePath(language);
     if (QFileInfo(folder).isDir()) return folder;
   }

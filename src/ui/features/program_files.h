@@ -4,18 +4,28 @@
 // files, and the reports of failures.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 
 namespace zx::ui {
+
+// Where the window looks for what the project installs beside it (the help,
+// the examples, the print module), in this order: `beside` in the
+// executable's folder (the build tree; the folder itself when empty), then
+// `from_bin` seen from the executable's folder (an install under any
+// prefix), then `installed_folder`, where the install was meant to put it
+// (none when empty). Each folder once.
+QStringList InstallFolders(const QString& executable_folder, const QString& beside,
+                           const QString& from_bin, const QString& installed_folder);
 
 // The "programs" folder beside the executable when it exists; otherwise the
 // one that start-up creates in the working directory, since an installed
 // executable's folder holds none and cannot be written.
 QString ProgramFolder(const QString& executable_folder, const QString& working_folder);
 
-// The example programs of the language: "examples" beside the executable (the
-// build tree), else the installed examples folder; empty when neither exists.
+// The example programs of the language, in the first of the install folders
+// of "examples" that holds them; empty when none does.
 QString ExamplesFolder(const QString& executable_folder, const QString& installed_folder,
                        bool german);
 // The data folder of an installed Zeichnix that holds its examples.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include "ui/features/program_files.h"
 #include "ui/print/print_module.h"
 
 namespace zx::ui {
@@ -18,13 +19,8 @@ QString InstalledModuleFolder() {
 }
 
 QStringList PrintModuleFolders(const QString& executable_folder, const QString& installed_folder) {
-  const QDir executable(executable_folder);
-  QStringList folders{
-      executable.path(),
-      QDir::cleanPath(executable.filePath(QStringLiteral(ZEICHNIX_MODULES_FROM_BIN)))};
-  if (!installed_folder.isEmpty() && !folders.contains(QDir::cleanPath(installed_folder)))
-    folders << QDir::cleanPath(installed_folder);
-  return folders;
+  return InstallFolders(executable_folder, QString(), QStringLiteral(ZEICHNIX_MODULES_FROM_BIN),
+                        installed_folder);
 }
 
 const PrintModule* LoadPrintModule(const QStringList& folders, QString* why) {

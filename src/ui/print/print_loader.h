@@ -13,9 +13,8 @@ struct PrintModule;
 QString PrintModuleFileName();
 QString InstalledModuleFolder();
 
-// The folders the print module is looked for in, in this order: beside the
-// executable (the build tree), where an install under any prefix puts it
-// seen from the executable's folder, and `installed_folder`.
+// The folders the print module is looked for in: the install folders of
+// the module (InstallFolders), the executable's own folder first.
 QStringList PrintModuleFolders(const QString& executable_folder, const QString& installed_folder);
 
 // The module from the first of `folders` that holds it; null when none
