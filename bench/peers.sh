@@ -51,15 +51,6 @@ print(f"{l:<46} {am*k:9.3f} / {ad*k:9.3f} {unit:<3} vs {bm*k:9.3f} / {bd*k:9.3f}
       f"  ratio {am/bm:7.2f} / {ad/bd:7.2f}   goal {goal}")' "$@"
 }
 crlf() { printf '%s\r\n' "$@"; }
-# cpu OUT CMD...: runs CMD with its standard output in OUT and prints the
-# user and system seconds it took, to the microsecond (GNU time's own
-# format keeps hundredths only, some 4 % of the loop's time).
-cpu() { "$python" -c 'import os, subprocess, sys
-with open(sys.argv[1], "wb") as out:
-    p = subprocess.Popen(sys.argv[2:], stdout=out)
-    _, status, use = os.wait4(p.pid, 0)
-if status: sys.exit("command failed: %d" % status)
-print(f"{use.ru_utime:.6f} {use.ru_stime:.6f}")' "$@"; }
 
 echo "Zeichnix against its peers: min / median, ratio min / median ($(date -u '+%F %H:%M') UTC," \
   "$(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))"
@@ -84,10 +75,11 @@ for r in "${rows[@]}"; do
         'vw 1' 'dr 36' '---' >"$work/loop.prg"
       : >"$work/rates"
       for _ in $(seq "$(runs 3)"); do
-        cpu "$work/loop.json" "$run" --max-virtual-ms 100000000000 "$work/loop.prg" >"$work/cpu"
+        "$python" "$root/bench/cpu_time.py" "$work/loop.json" \
+          "$run" --max-virtual-ms 100000000000 "$work/loop.prg" >"$work/cpu"
         lines=$("$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["linesRun"])' \
           "$work/loop.json")
-        read -r user sys <"$work/cpu"
+        read -r user sys _ <"$work/cpu"
         echo "$lines / ($user + $sys) / 1000000" | bc -l >>"$work/rates"
       done
       read -r rmin rmed < <(stats <"$work/rates")

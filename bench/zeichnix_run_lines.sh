@@ -48,22 +48,14 @@ case "${PROGRAM:-variables}" in
   variables) write_program "${LOOPS:-10000}" ;;
   *) write_program "${LOOPS:-1000000}" ;;
 esac
-start=$(date +%s.%N)
-# The CPU time to the microsecond, from the kernel's account of the process
-# (GNU time prints hundredths only), and its peak memory.
-read -r user sys rss < <(python3 -c 'import os, subprocess, sys
-with open(sys.argv[1], "wb") as out:
-    p = subprocess.Popen(sys.argv[2:], stdout=out)
-    _, status, use = os.wait4(p.pid, 0)
-if status: sys.exit("zeichnix-run failed: %d" % status)
-print(f"{use.ru_utime:.6f} {use.ru_stime:.6f} {use.ru_maxrss}")' "$program.out" \
+# The CPU time to the microsecond, the peak memory and the wall time.
+read -r user sys rss wall < <(python3 "$root/bench/cpu_time.py" "$program.out" \
   "$runner" --max-virtual-ms 100000000000 "$program")
-end=$(date +%s.%N)
 report=$(cat "$program.out")
 lines=$(sed -E 's/.*"linesRun":([0-9]+).*/\1/' <<<"$report")
 cpu=$(echo "$user + $sys" | bc -l)
 printf 'lines run:        %d\n' "$lines"
-printf 'wall seconds:     %.2f\n' "$(echo "$end - $start" | bc -l)"
+printf 'wall seconds:     %.2f\n' "$wall"
 printf 'CPU seconds:      %.3f\n' "$cpu"
 printf 'lines per second: %.0f (CPU)\n' "$(echo "$lines / $cpu" | bc -l)"
 printf 'peak RSS:         %d KiB\n' "$rss"
